@@ -1,0 +1,1 @@
+// The object model library; its units arrive with the object tree.
