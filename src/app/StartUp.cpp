@@ -1,11 +1,25 @@
 #include "app/StartUp.h"
 
+#include "app/BaseForm.h"
+#include "app/Display.h"
+#include "app/Opening.h"
+#include "app/PageWindow.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QPointer>
 #include <cstdio>
 #include <cstring>
 
 namespace mirtas {
+namespace {
+
+void printUsage()
+{
+    std::printf("使い方: mirtas [教材ファイル]\n"
+                "        mirtas --version\n");
+}
+
+} // namespace
 
 int runProgram(int argc, char **argv)
 {
@@ -13,9 +27,26 @@ int runProgram(int argc, char **argv)
         std::printf("mirtas %s\n", MIRTAS_VERSION);
         return 0;
     }
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        printUsage();
+        return 0;
+    }
+    if (const QString problem = displayProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "mirtas: %s\n", problem.toLocal8Bit().constData());
+        return 2;
+    }
+
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("ミルタス"));
-    label.show();
+    app.setApplicationName(QStringLiteral("mirtas"));
+    app.setApplicationVersion(QStringLiteral(MIRTAS_VERSION));
+
+    auto *splash = new TOpening;
+    splash->show();
+
+    auto *surface = new TBaseForm;
+    TPageWindow window(surface, QColor(0xD9, 0xD6, 0xD5));
+    window.setWindowTitle(QStringLiteral("ミルタス 小学校算数"));
+    QObject::connect(splash, &TOpening::finished, &window, [&window] { window.show(); });
     return app.exec();
 }
 

@@ -113,7 +113,11 @@ public:
     void patchInt32(qint64 at, std::int32_t value);
 
 private:
-    void need(qint64 count) const;  // EStreamError unless count <= remaining()
+    void need(qint64 count) const;  // EStreamError unless 0 <= count <= remaining()
+    char *reserveWrite(qint64 count);   // room for count bytes at the position, position moved past it
+    const char *consume(qint64 count);  // need(count), then the bytes at the position, position moved past it
+    int writeText(QStringView s, bool zeroTerminated);
+    QByteArrayView readTextBytes();     // length word and text, a trailing 0 dropped; N <= 0 is empty
     QByteArray FData;
     qint64 FPos = 0;
 };
