@@ -73,31 +73,41 @@ const EncodeMap &encodeMap()
 QByteArray encode(QStringView text)
 {
     const auto &map = encodeMap().code;
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+    const char16_t *src = text.utf16();
+    const qsizetype size = text.size();
+    // At most two bytes per UTF-16 unit; written in place, trimmed at the end.
+    QByteArray out(size * 2, Qt::Uninitialized);
+    char *dst = out.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = src[i];
+        if (u < 0x80) {
+            dst[n++] = char(u);
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(src[i + 1])) {
             ++i; // no CP932 character lies outside the BMP
-            out.append('?');
+            dst[n++] = '?';
             continue;
         }
         const unsigned short c = map[u];
-        if (c == 0 && u != 0)
-            out.append('?');
-        else if (c > 0xFF) {
-            out.append(char(c >> 8));
-            out.append(char(c & 0xFF));
-        } else
-            out.append(char(c));
+        if (c == 0) {
+            dst[n++] = '?';
+        } else if (c > 0xFF) {
+            dst[n++] = char(c >> 8);
+            dst[n++] = char(c & 0xFF);
+        } else {
+            dst[n++] = char(c);
+        }
     }
+    out.truncate(n);
     return out;
 }
 
 QString decode(QByteArrayView bytes)
 {
-    QString out;
-    out.resize(bytes.size());
+    // At most one UTF-16 unit per byte; written in place, trimmed at the end.
+    QString out(bytes.size(), Qt::Uninitialized);
     QChar *dst = out.data();
     qsizetype n = 0;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());

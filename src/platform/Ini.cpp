@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace mirtas {
@@ -35,8 +36,9 @@ QString unquote(const QString &v)
 
 TIniFile TIniFile::load(const QString &path)
 {
+    // Only regular files: a folder, a device or a pipe is no settings text.
     QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return TIniFile();
     QByteArray bytes = f.read(kMaxBytes + 1);
     if (bytes.size() > kMaxBytes) {
