@@ -1,12 +1,9 @@
 #include "app/StartUp.h"
 
-#include "app/BaseForm.h"
 #include "app/Display.h"
-#include "app/Opening.h"
-#include "app/PageWindow.h"
+#include "app/Program.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <cstdio>
 #include <cstring>
 
@@ -40,13 +37,8 @@ int runProgram(int argc, char **argv)
     app.setApplicationName(QStringLiteral("mirtas"));
     app.setApplicationVersion(QStringLiteral(MIRTAS_VERSION));
 
-    auto *splash = new TOpening;
-    splash->show();
-
-    auto *surface = new TBaseForm;
-    TPageWindow window(surface, QColor(0xD9, 0xD6, 0xD5));
-    window.setWindowTitle(QStringLiteral("ミルタス 小学校算数"));
-    QObject::connect(splash, &TOpening::finished, &window, [&window] { window.show(); });
+    TProgram program(TFolderInputs::fromEnvironment(), app.arguments().mid(1));
+    program.start();
     return app.exec();
 }
 
