@@ -2,22 +2,22 @@
 
 #include "platform/Cp932.h"
 #include "stream/ByteImage.h"
+#include "stream/LengthWord.h"
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
+#include <utility>
 
 namespace mirtas {
 namespace {
 
 constexpr qint64 kMinCapacity = 256;
 
-// A length or count that does not fit the int32 word it is stored in.
-std::int32_t lengthWord(qint64 n)
+[[noreturn, gnu::cold, gnu::noinline]] void throwReadError(qint64 count)
 {
-    if (n > std::numeric_limits<std::int32_t>::max())
-        throw EStreamError("Length too large for the stream");
-    return static_cast<std::int32_t>(n);
+    if (count < 0)
+        throw EStreamError("Negative length in stream");
+    throw EStreamError("Stream read error");
 }
 
 bool isAscii(QStringView s)
@@ -39,10 +39,8 @@ QByteArray TMetaStream::takeData()
 
 void TMetaStream::need(qint64 count) const
 {
-    if (count < 0)
-        throw EStreamError("Negative length in stream");
-    if (count > remaining())
-        throw EStreamError("Stream read error");
+    if (count < 0 || count > remaining()) [[unlikely]]
+        throwReadError(count);
 }
 
 void TMetaStream::seek(qint64 pos)
@@ -168,7 +166,7 @@ int TMetaStream::writeText(QStringView s, bool zeroTerminated)
             p[4 + i] = char(src[i]);
         if (tail)
             p[4 + s.size()] = 0;
-        return 4 + n;
+        return int(4 + qint64(n));
     }
     const QByteArray bytes = cp932::encode(s);
     const std::int32_t n = lengthWord(bytes.size() + tail);
@@ -177,7 +175,7 @@ int TMetaStream::writeText(QStringView s, bool zeroTerminated)
     std::memcpy(p + 4, bytes.constData(), size_t(bytes.size()));
     if (tail)
         p[4 + bytes.size()] = 0;
-    return 4 + n;
+    return int(4 + qint64(n));
 }
 
 int TMetaStream::writeString(const QString &s) { return writeText(s, false); }

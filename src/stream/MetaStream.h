@@ -72,6 +72,8 @@ public:
     QString readStringLimited(qint64 maxLen);
 
     // Font record; std::nullopt = absent font (written as the empty string).
+    // A font without a face or a size is written as absent too: the reader
+    // rejects such a record, which would cost the whole object.
     int writeFont(const std::optional<TFontRecord> &font);
     // Absent font: nullopt. A first string other than "Font" is put back and
     // a default-constructed present font is returned (face empty, size 0).
