@@ -1,0 +1,33 @@
+#include "cli/CliSession.h"
+
+#include "app/ClassRegistry.h"
+#include "model/AClassList.h"
+#include "model/AuthorBook.h"
+#include "persist/OpenFile.h"
+
+namespace mirtas {
+
+TCliSession::TCliSession()
+    : FBuiltIn(TBuiltInDefaults::fromResource())
+    , FTemp(FTempRoot.isValid() ? FTempRoot.path() : QString(), QString(), QString())
+    , FContext(FClock, FMessages)
+    , FFiles(TBookFileServices{FMessages, FTemp.enabled() ? &FTemp : nullptr, nullptr, &FContext.SysInfo()})
+{
+    registerAllClasses(FContext.ObjClassList());
+}
+
+TCliSession::~TCliSession()
+{
+    FTemp.waitThread();
+}
+
+TBookLoadResult TCliSession::Open(const QString &aFile)
+{
+    TOpenFile open(FFiles, FMessages, FBuiltIn.bookExtensions(), FBuiltIn.tabletExtension());
+    TBookLoadResult result = open.Open(FContext.AuthorBook(), aFile);
+    if (result.ok)
+        FFiles.FinishMedia(result);
+    return result;
+}
+
+} // namespace mirtas
