@@ -1,7 +1,7 @@
 #include "figures/CyclicSpline.h"
 
 #include "figures/CurveSampling.h"
-#include "figures/GeomFunc.h"
+#include "platform/GeomFunc.h"
 #include "figures/NaturalSpline.h"
 
 #include <algorithm>

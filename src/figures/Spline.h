@@ -1,7 +1,7 @@
 #pragma once
 // The open curve engine: a natural cubic spline through the points over
 // their running chord length (0 at the first point, 1 at the last).
-#include "figures/GeomTypes.h"
+#include "platform/GeomTypes.h"
 #include "platform/RealPoint.h"
 
 #include <vector>

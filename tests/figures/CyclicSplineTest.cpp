@@ -1,8 +1,8 @@
 #include "figures/CurveSampling.h"
 #include "figures/CyclicSpline.h"
-#include "figures/GeomFunc.h"
+#include "platform/GeomFunc.h"
 
-#include "GeomTestUtil.h"
+#include "platform/GeomTestUtil.h"
 
 #include <gtest/gtest.h>
 

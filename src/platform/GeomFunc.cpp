@@ -1,4 +1,4 @@
-#include "figures/GeomFunc.h"
+#include "platform/GeomFunc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "figures/GeomFunc.h"
+#include "platform/GeomFunc.h"
 
-#include "GeomTestUtil.h"
+#include "platform/GeomTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 // - RotateAbout turns by a positive angle clockwise on screen, so turning P
 //   about C by w adds w to Bearing(C, P). QuarterBezier turns the same way.
 // - PolygonSignedArea is positive for outlines that run clockwise on screen.
-#include "figures/GeomTypes.h"
+#include "platform/GeomTypes.h"
 #include "platform/RealPoint.h"
 #include "platform/Rounding.h"
 
