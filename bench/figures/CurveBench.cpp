@@ -1,6 +1,6 @@
 #include "figures/CurveSampling.h"
 #include "figures/CyclicSpline.h"
-#include "figures/GeomFunc.h"
+#include "platform/GeomFunc.h"
 #include "figures/Spline.h"
 
 #include <benchmark/benchmark.h>

@@ -1,0 +1,50 @@
+#pragma once
+// Leaves of the object tree, and the leaves whose handles are their outline.
+#include "model/CommonObj.h"
+#include "model/Link.h"
+
+namespace mirtas {
+
+class TLeafObj : public TCommonObj {
+public:
+    using TCommonObj::TCommonObj;
+    ~TLeafObj() override;
+
+    TLink *GetLink() const override { return FLink.get(); }
+    TCommonObj *LinkedObj() const override;
+    void SetLinkedObj(TCommonObj *aValue) override;
+    TCommonObj *Search(const TRealPoint &aPos, TSearch aKind) override;
+    TRealPoint BCenter() const override { return FBCenter; }
+    void SetBCenter(TRealPoint p) { FBCenter = p; }
+
+    void Move(const TRealPoint &aOffset) override { Move(aOffset, nullptr, true); }
+    // Translates the outline; the maker then recomputes the bounds.
+    // aVList: the nodes moved along (cleared here; classes that carry
+    // others fill it).
+    virtual void Move(const TRealPoint &aOffset, TObjList *aVList, bool aRelative);
+    // Recompute after a change.
+    virtual void Update() {}
+
+    void SetLink(std::unique_ptr<TLink> aLink);
+
+protected:
+    TRealPoint FBCenter;
+    std::unique_ptr<TLink> FLink;
+};
+
+class TRepreLeaf : public TLeafObj, public IRepresent {
+public:
+    // The handle set starts with Param.Grabs handles.
+    explicit TRepreLeaf(TMakeInfo2 &aInfo);
+    TRepreLeaf(TMakeInfo2 &aInfo, const TObjParam &aParam);
+
+    IRepresent *AsRepresent() override { return this; }
+    void GrabToPolygon(const TGrabRect &aGrab) override { FPolygon = aGrab; }
+    void PolygonToGrab(TGrabRect &aGrab) const override { aGrab = FPolygon; }
+    // Options of older records are read like current ones.
+    void LoadOption_Old(TMetaStream &aStream) override { LoadOption(aStream); }
+
+    bool RedrawRequest = false;
+};
+
+} // namespace mirtas

@@ -1,0 +1,105 @@
+#pragma once
+// The maker context: the current mode, the view objects are made for, the id
+// generator, and making a node from a stored object record by its class
+// display name.
+#include "model/CommonObj.h"
+#include "model/ModelHooks.h"
+#include "model/NameParent.h"
+#include "model/ObjInfo.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace mirtas {
+
+class IClock;
+class TCanvas;
+class TCommonObj;
+class TCustomCompo;
+class TMetaStream;
+class TObjClassList;
+class TSysInfo;
+
+class TMakeInfo {
+public:
+    TSysMode SysMode = smAuthor;     // written through TSysInfo::SetSysMode
+    IPageSurface *Base = nullptr;     // the page surface (not owned)
+    TCanvas *Canvas = nullptr;        // its canvas while painting (not owned)
+    IGrabHandle *GrabHandle = nullptr; // the mouse handler in force (not owned)
+    TCustomCompo *RootObj = nullptr;  // the root composite (not owned)
+};
+
+class TMakeInfo2 : public TMakeInfo {
+public:
+    // Nesting of composites a reader follows before it gives up.
+    static constexpr int kMaxNesting = 64;
+
+    TMakeInfo2(TObjClassList &aClasses, const IClock &aClock);
+    TMakeInfo2(const TMakeInfo2 &) = delete;
+    TMakeInfo2 &operator=(const TMakeInfo2 &) = delete;
+
+    void Assign(const TMakeInfo &aSource);
+    void Construct(IPageSurface *aBase, TCanvas *aCanvas, IGrabHandle *aGrabHandle, TCustomCompo *aRoot);
+
+    TObjClassList &ClassList() const { return FClasses; }
+    TSysInfo *SysInfo() const { return FSysInfo; }
+    void SetSysInfo(TSysInfo *aSysInfo) { FSysInfo = aSysInfo; }
+
+    TNameParent NameParent;
+    // Text of a fresh id.
+    QString CreateId();
+    // Gives aObj a fresh id and the name aName (its display name when empty)
+    // + "[" + id text + "]"; returns the name.
+    QString CreateName(TCommonObj &aObj, const QString &aName = QString());
+
+    // The class info of a display name in the current mode.
+    TObjInfo GetInfo(const QString &aName) const;
+    // A fresh, named node of a display name in the current mode; none when unknown.
+    std::unique_ptr<TCommonObj> CreateObject(const QString &aName);
+
+    // Makes the node for the object record at the stream's position: the
+    // class of its display name in the current mode, told its file name
+    // ("ファイル名") before it reads; the placeholder ("仮オブジェクト") when
+    // the class is unknown or cannot be made. None when the stream is at its
+    // end. The stream is left just after the record's length word.
+    std::unique_ptr<TCommonObj> LoadFromStream(TMetaStream &aStream);
+    // The placeholder for a record that cannot be read as its own class.
+    std::unique_ptr<TCommonObj> MakePlaceholder();
+
+    // Rebuilds the visible objects that lie over aObj in aObjList's pool (the
+    // root's when none), collecting them into aOverTopList (a list of its own
+    // when none); nothing when that list already holds the root.
+    void ReMakeFrontObj(TCommonObj &aObj, TCustomCompo *aObjList, TObjList *aOverTopList);
+
+    // Readers of nested child lists hold one of these per level; past
+    // kMaxNesting levels the constructor raises EStreamError.
+    class TNestGuard {
+    public:
+        explicit TNestGuard(TMakeInfo2 &aInfo);
+        ~TNestGuard() { --FInfo.FLoadDepth; }
+        TNestGuard(const TNestGuard &) = delete;
+        TNestGuard &operator=(const TNestGuard &) = delete;
+    private:
+        TMakeInfo2 &FInfo;
+    };
+
+    // Non-owning references to nodes register here to be cleared when the
+    // node goes.
+    void AddWatcher(IObjWatcher *aWatcher);
+    void RemoveWatcher(IObjWatcher *aWatcher);
+    void NotifyGone(const TCommonObj *aObj);
+
+private:
+    // The class name at the start of a parameter record (either string form).
+    QString ReadClassName(TMetaStream &aStream);
+
+    TObjClassList &FClasses;
+    QByteArray FLastNameBytes;
+    QString FLastName;
+    TSysInfo *FSysInfo = nullptr;
+    int FLoadDepth = 0;
+    std::vector<IObjWatcher *> FWatchers;
+};
+
+} // namespace mirtas

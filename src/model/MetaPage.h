@@ -1,0 +1,94 @@
+#pragma once
+// Pages: composites of page objects with hidden system objects, shown over
+// the common page (page 0) they refer to. A page's number is its position in
+// its book, kept in Param.ObjValue; the id of its common page is kept in
+// Param.Text as decimal text.
+#include "model/CustomCompo.h"
+#include "model/CustomMaker.h"
+#include "model/ObjInfo.h"
+#include "model/SysObjes.h"
+
+namespace mirtas {
+
+class TKvPage : public TCustomCompo {
+public:
+    using TCustomCompo::TCustomCompo;
+};
+
+// The maker of books and pages: their bounds are the book's page size, not
+// the box of an outline.
+class TPageMake : public TMakeBmpObj {
+public:
+    using TMakeBmpObj::TMakeBmpObj;
+    void SetCenter() override {}
+};
+
+class TMetaPage : public TKvPage {
+public:
+    static inline const QString kDisplayName = QStringLiteral("ミルタス頁");
+
+    explicit TMetaPage(TMakeInfo2 &aInfo);
+    ~TMetaPage() override;
+
+    int PageNo() const { return Param.objValue(); }
+
+    // The common page: looked up by id among the pages of the same book, so
+    // that it never outlives the page it names. None for page 0, for a page
+    // that is its own common page and for an id that names no page.
+    TMetaPage *Page0() const;
+    void SetPage0(const TMetaPage *aPage);
+    std::int64_t Page0Id() const { return F0PageId; }
+
+    TSysObjes &SysObjs() const { return *FSysObjs; }
+    // The thumbnail object ("サムネール") when that class is registered.
+    TCommonObj *Thumbnail() const { return FThumbnail.get(); }
+    // The object at a position of the page.
+    TCommonObj *GetItems(int aId) const { return Objs().GetParts(aId); }
+
+    double Zoom() const { return FZoom; }
+    // The settings object's zoom and this page's become aZoom; the common
+    // page takes the same zoom.
+    void SetZoom(double aZoom);
+
+    void Open(int aPNo) override;
+    // The settings object closes the page first; the system objects are
+    // hidden, every object closed and the page picture dropped.
+    void Close() override;
+    // Over the common page (unless this page paints its own background),
+    // then the page's objects.
+    void Paint(TCanvas &aCanvas) override;
+    // The page's own background and objects, without a common page beneath.
+    void PaintOwn(TCanvas &aCanvas);
+
+    // The page record, its child list, then its system objects when the next
+    // record is theirs.
+    bool LoadFromStream(TMetaStream &aStream) override;
+    void SaveToStream(TMetaStream &aStream) const override;
+
+private:
+    void PaintBackground(TCanvas &aCanvas) const;
+
+    std::unique_ptr<TCommonObj> FThumbnail;
+    std::int64_t F0PageId = 0;
+    std::unique_ptr<TSysObjes> FSysObjs;
+    double FZoom = 1.0;
+};
+
+class TAuthorPage : public TMetaPage {
+public:
+    using TMetaPage::TMetaPage;
+    static const TObjInfo &ClassInfo();
+    const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
+};
+
+class TExecPage : public TMetaPage {
+public:
+    using TMetaPage::TMetaPage;
+    static const TObjInfo &ClassInfo();
+    const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
+    void Open(int aPNo) override;
+    // Opened once in this lesson.
+    bool FOpen済 = false;
+};
+
+} // namespace mirtas

@@ -1,0 +1,47 @@
+#include "model/NullObj.h"
+
+#include "model/CustomMaker.h"
+#include "model/MakeInfo.h"
+
+namespace mirtas {
+
+TNullObj::TNullObj(TMakeInfo2 &aInfo, const TRealPoint &aPos) : TCommonObj(aInfo)
+{
+    FPolygon = {aPos};
+    FRCenter = aPos;
+    FBoundsRect = TCustomMaker::PointsBox(FPolygon);
+}
+
+const TObjInfo &TNullObj::ClassInfo()
+{
+    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("ダミー"), QStringLiteral("空OBJ"),
+                                             setOf(otBoth), 0, &MakeAs<TNullObj>);
+    return info;
+}
+
+TProxy::TProxy(TMakeInfo2 &aInfo, TCommonObj *aSelf) : TCommonObj(aInfo), FSelf(aSelf)
+{
+    aInfo.AddWatcher(this);
+}
+
+TProxy::~TProxy() { Info().RemoveWatcher(this); }
+
+const TObjInfo &TProxy::GetObjInfo() const
+{
+    static const TObjInfo none;
+    return FSelf ? FSelf->GetObjInfo() : none;
+}
+
+void TProxy::CreateMode(TSysMode aMode)
+{
+    if (FSelf)
+        FSelf->CreateMode(aMode);
+}
+
+void TProxy::ObjectGone(const TCommonObj *aObj)
+{
+    if (aObj == FSelf)
+        FSelf = nullptr;
+}
+
+} // namespace mirtas

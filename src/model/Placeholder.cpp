@@ -1,1 +1,0 @@
-// The object model library; its units arrive with the object tree.

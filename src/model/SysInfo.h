@@ -1,0 +1,94 @@
+#pragma once
+// The settings object as the model sees it: the current mode (mirrored into
+// the maker context), the display zoom, the interaction state kept by the
+// mouse handler in force, the last object the user activated, and the
+// folders derived from the product folder. Windows, builders and handlers
+// are filled in by the application as non-owning references.
+#include "model/ModelHooks.h"
+#include "model/ObjKinds.h"
+
+#include <QString>
+
+namespace mirtas {
+
+class TAdsorb;
+class TButtonMediator;
+class TCommonObj;
+class TMakeInfo2;
+
+class TSysInfo : private IObjWatcher {
+public:
+    explicit TSysInfo(TMakeInfo2 &aMakeInfo);
+    ~TSysInfo() override;
+    TSysInfo(const TSysInfo &) = delete;
+    TSysInfo &operator=(const TSysInfo &) = delete;
+
+    TSysMode SysMode() const { return FSysMode; }
+    // Objects made afterwards are made for this mode.
+    void SetSysMode(TSysMode aMode);
+
+    double Zoom() const { return FZoom; }
+    void SetZoom(double aZoom) { FZoom = aZoom; }
+
+    // The mouse handler in force (not owned); also the maker context's.
+    IGrabHandle *GrabHandle() const { return FGrabHandle; }
+    void SetGrabHandle(IGrabHandle *aHandle);
+    TAdsorb *Adsorb() const { return FAdsorb; }
+    void SetAdsorb(TAdsorb *aAdsorb) { FAdsorb = aAdsorb; }
+    IPageSurface *ObjBase() const { return FObjBase; }
+    void SetObjBase(IPageSurface *aBase);
+    TButtonMediator *BtnMediator = nullptr; // of the window in front (not owned)
+
+    // Kept in the mouse handler; gsNone / omNon without one.
+    TGrabState GrabState() const;
+    TObjMode ObjMode() const;
+    void SetObjMode(TObjMode aMode);
+    TCommonObj *ActiveObj() const;
+    // While multi-selecting only gsMultiSelect and gsMultiMoving are taken;
+    // otherwise a non-zero state becomes the grab state. Returns whether the
+    // change was allowed (false without a handler).
+    bool IsValidGrabState(TGrabState aState);
+    // Drop the active object: gsNormal, and omNon unless creating.
+    void ClearActive();
+    // The page closes: active object dropped, snapping closed, handles cleared.
+    void ClosePage();
+
+    TCommonObj *LastActive() const { return FLastActiveObj; }
+    // Takes aObj when it can be shown and passes the user-object test; none clears.
+    void SetLastActive(TCommonObj *aObj);
+    TCommonObj *LastUserObj() const { return FLastUserObj; }
+
+    QString SelectObj;     // palette entry chosen for creation (display name)
+    QString SelectedFile;  // file chosen with it
+    QString FileName;      // the book file in use
+    float FileVersion = 0.0f;
+
+    // The product folder text ("\ミルタス算数") and the folders under it.
+    void SetMirtasHolder(const QString &aTopDir);
+    QString TopDir() const { return FMirtasDir; }
+    QString UserOriginalDir() const { return FMirtasDir + QStringLiteral("\\ユーザーオリジナル"); }
+    QString MaterialDir() const { return FMirtasDir + QStringLiteral("\\教材"); }
+    QString StillDir() const { return FMirtasDir + QStringLiteral("\\静止画\\"); }
+    QString SoundDir() const { return FMirtasDir + QStringLiteral("\\音\\"); }
+
+    // For a book stream whose file has the tablet extension ".kvm3": ".emf"
+    // becomes ".png" and ".png" ".emf", and only the bare file name is
+    // returned. Otherwise the path is returned unchanged. A memory stream
+    // has no file name (empty).
+    static QString ChangeEmfPngExt(const QString &aStreamFileName, const QString &aFilePath);
+
+private:
+    void ObjectGone(const TCommonObj *aObj) override;
+
+    TMakeInfo2 &FMakeInfo;
+    TSysMode FSysMode = smAuthor;
+    IPageSurface *FObjBase = nullptr;
+    IGrabHandle *FGrabHandle = nullptr;
+    TAdsorb *FAdsorb = nullptr;
+    TCommonObj *FLastActiveObj = nullptr;
+    TCommonObj *FLastUserObj = nullptr;
+    QString FMirtasDir;
+    double FZoom = 1.0;
+};
+
+} // namespace mirtas

@@ -1,0 +1,109 @@
+#include "ModelFixture.h"
+
+#include "model/MakeObj.h"
+#include "model/RegisterModel.h"
+
+namespace mirtas::test {
+
+const TObjInfo &TTestLeaf::ClassInfo()
+{
+    static const TObjInfo info = ClassInfoOf(210, QStringLiteral("図形"), QStringLiteral("テスト図形"),
+                                             setOf(otLine, otSurface), setOf(atShow, atDrag), &MakeAs<TTestLeaf>);
+    return info;
+}
+
+void TTestLeaf::CreateMode(TSysMode) { SetMaker(std::make_unique<TDrawMake>(*this)); }
+
+void TTestLeaf::SaveOption(TMetaStream &aStream) const
+{
+    aStream.writeInt32(Option);
+    aStream.writeString(Caption);
+}
+
+void TTestLeaf::LoadOption(TMetaStream &aStream)
+{
+    Option = aStream.readInt32();
+    Caption = aStream.readString();
+}
+
+bool TTestLeaf::Data(const QString &aCommand, const QVariant &aArg)
+{
+    if (aCommand != QStringLiteral("ファイル名"))
+        return false;
+    FileNameSeen = aArg.toString();
+    return true;
+}
+
+void TTestPairBase::SaveOption(TMetaStream &aStream) const { aStream.writeDouble(Amount); }
+
+void TTestPairBase::LoadOption(TMetaStream &aStream) { Amount = aStream.readDouble(); }
+
+const TObjInfo &TTestAuthorObj::ClassInfo()
+{
+    static const TObjInfo info = ClassInfoOf(1450, QStringLiteral("アクション"), QStringLiteral("テスト両用"),
+                                             setOf(otAuthor, otAction), 0, &MakeAs<TTestAuthorObj>);
+    return info;
+}
+
+const TObjInfo &TTestExecObj::ClassInfo()
+{
+    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("アクション"), QStringLiteral("テスト両用"),
+                                             setOf(otExec, otAction), 0, &MakeAs<TTestExecObj>);
+    return info;
+}
+
+const TObjInfo &TTestGroup::ClassInfo()
+{
+    static const TObjInfo info = ClassInfoOf(1510, QStringLiteral("アクション"), QStringLiteral("テストグループ"),
+                                             setOf(otLink), setOf(atShow, atDrag), &MakeAs<TTestGroup>);
+    return info;
+}
+
+const TObjInfo &TTestPageControl::ClassInfo()
+{
+    static const TObjInfo info = ClassInfoOf(1320, QStringLiteral("アクション"), QStringLiteral("ページ制御"),
+                                             setOf(otAction), setOf(atShow), &MakeAs<TTestPageControl>);
+    return info;
+}
+
+void registerTestClasses(TObjClassList &aList)
+{
+    aList.Add(TTestLeaf::ClassInfo());
+    aList.Add(TTestAuthorObj::ClassInfo());
+    aList.Add(TTestExecObj::ClassInfo());
+    aList.Add(TTestGroup::ClassInfo());
+    aList.Add(TTestPageControl::ClassInfo());
+}
+
+ModelTest::ModelTest() : ctx(std::make_unique<TAppContext>(clock, messages))
+{
+    registerModelClasses(ctx->ObjClassList());
+    registerTestClasses(ctx->ObjClassList());
+}
+
+std::unique_ptr<TTestLeaf> ModelTest::leaf(double x, double y, std::uint8_t layer, std::int32_t priority)
+{
+    auto obj = MakeObj<TTestLeaf>(info());
+    obj->Param.Layer = layer;
+    obj->Param.Priority = priority;
+    obj->SetPoints({{x, y}, {x + 40, y}, {x + 40, y + 30}, {x, y + 30}});
+    obj->Maker()->CreateName(false);
+    obj->Maker()->SetCenter();
+    return obj;
+}
+
+std::unique_ptr<TTestGroup> ModelTest::group()
+{
+    auto g = MakeObj<TTestGroup>(info());
+    info().CreateName(*g);
+    return g;
+}
+
+QByteArray ModelTest::bytesOf(const TCommonObj &aObj)
+{
+    TMetaStream s;
+    writeObject(s, aObj);
+    return s.data();
+}
+
+} // namespace mirtas::test
