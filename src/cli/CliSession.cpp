@@ -11,7 +11,7 @@ TCliSession::TCliSession()
     : FBuiltIn(TBuiltInDefaults::fromResource())
     , FTemp(FTempRoot.isValid() ? FTempRoot.path() : QString(), QString(), QString())
     , FContext(FClock, FMessages)
-    , FFiles(TBookFileServices{FMessages, FTemp.enabled() ? &FTemp : nullptr, nullptr, &FContext.SysInfo()})
+    , FFiles(TBookFileServices{FMessages, FTemp.enabled() ? &FTemp : nullptr, &FPictures, &FContext.SysInfo()})
 {
     registerAllClasses(FContext.ObjClassList());
 }

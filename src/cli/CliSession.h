@@ -5,6 +5,7 @@
 #include "cli/ConsoleMessages.h"
 #include "model/AppContext.h"
 #include "persist/LoadSave.h"
+#include "persist/PictureLists.h"
 #include "persist/TempFiles.h"
 #include "platform/BuiltInDefaults.h"
 #include "platform/Clock.h"
@@ -33,6 +34,8 @@ private:
     TBuiltInDefaults FBuiltIn;
     QTemporaryDir FTempRoot;
     TTempFileList FTemp;
+    // Stamps and still pictures pass through unchanged until their stores exist.
+    TKeptPictures FPictures;
     TAppContext FContext;
     TLoadSave FFiles;
 };
