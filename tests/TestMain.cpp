@@ -1,10 +1,16 @@
+#ifdef MIRTAS_TEST_WIDGETS
+#include <QApplication>
+using TTestApp = QApplication;
+#else
 #include <QGuiApplication>
+using TTestApp = QGuiApplication;
+#endif
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    TTestApp app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,25 +1,40 @@
 #include "app/Program.h"
 
 #include "app/BaseForm.h"
+#include "app/ClassRegistry.h"
+#include "model/AClassList.h"
+#include "model/AppContext.h"
+#include "model/AuthorBook.h"
+#include "model/SysInfo.h"
+#include "persist/OpenFile.h"
+#include "platform/Canvas.h"
 #include "app/Opening.h"
 #include "app/PageWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
 
 namespace mirtas {
 
-TProgram::TProgram(const TFolderInputs &inputs, QStringList arguments)
+TProgram::TProgram(const TFolderInputs &inputs, QStringList arguments, IMessageService *messages)
     : FArguments(std::move(arguments))
     , FBuiltIn(TBuiltInDefaults::fromResource())
     , FFolders(inputs)
     , FSettings(TSettings::load(FFolders.settingsFile(), FBuiltIn))
     , FScreen(TScreenScale::fromScreen(QGuiApplication::primaryScreen()))
-    , FMessages(FBuiltIn.applicationTitle())
+    , FDialogs(FBuiltIn.applicationTitle())
+    , FMessages(messages ? *messages : FDialogs)
 {
 }
 
-TProgram::~TProgram() = default;
+TProgram::~TProgram()
+{
+    if (FTemp)
+        FTemp->clearTemp();
+}
 
 void TProgram::start()
 {
@@ -27,6 +42,10 @@ void TProgram::start()
     FSplash = new TOpening;
     FSplash->show();
 
+    // The model: every class registered, the palette table applied.
+    FContext = std::make_unique<TAppContext>(FClock, FMessages);
+    registerAllClasses(FContext->ObjClassList());
+    FContext->ObjClassList().LoadPaletteIdx();
     QApplication::setApplicationDisplayName(FBuiltIn.applicationTitle());
 
     // The page surface and the window that shows it.
@@ -34,7 +53,7 @@ void TProgram::start()
     FSurface->setPageSize(QSize(FSettings.windowWidth(), FSettings.windowHeight()));
     FWindow = std::make_unique<TPageWindow>(FSurface, toQColor(FSettings.authorWindowColor()));
     FWindow->setWindowTitle(FBuiltIn.applicationTitle());
-    FMessages.setParent(FWindow.get());
+    FDialogs.setParent(FWindow.get());
 
     // Folders: the product folder named by the built-in defaults, checked
     // once while starting, and the book folder made when missing.
@@ -43,10 +62,54 @@ void TProgram::start()
     FFolders.ensureBookFolder();
     FFolders.setStartupFinished();
 
+    // The temporary media folder: our own folder under the product folder,
+    // else beside the program, else none ("Temp" = "NO" switches it off).
+    if (FSettings.tempFolderEnabled()) {
+        const QString name = QFileInfo(QString(FSettings.tempFolder()).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+        const QString leaf = name.isEmpty() ? QStringLiteral("KV_Temp") : name;
+        FTemp = std::make_unique<TTempFileList>(QDir(FFolders.topPath()).filePath(leaf),
+                                                QDir(FFolders.programDir()).filePath(QStringLiteral("KV_Temp")),
+                                                FFolders.programDir());
+    } else {
+        FTemp = std::make_unique<TTempFileList>();
+    }
+    FFiles = std::make_unique<TLoadSave>(TBookFileServices{FMessages, FTemp->enabled() ? FTemp.get() : nullptr,
+                                                           &FPictures, &FContext->SysInfo()});
+    FSurface->setPainter([this](QPainter &p) {
+        TCanvas canvas(p, FScreen.pixelsPerInch);
+        FContext->AuthorBook().Paint(canvas);
+    });
+
+    // A book named on the command line opens at once.
+    if (!FArguments.isEmpty() && !FArguments.first().startsWith(QLatin1Char('-')))
+        openBook(FArguments.first());
+
     if (FSplash)
         QObject::connect(FSplash, &TOpening::finished, FWindow.get(), [this] { showMainWindow(); });
     else
         showMainWindow();
+}
+
+bool TProgram::openBook(const QString &path)
+{
+    TOpenFile open(*FFiles, FMessages, FBuiltIn.bookExtensions(), FBuiltIn.tabletExtension());
+    FSurface->setLoading(true);
+    const TBookLoadResult result = open.Open(FContext->AuthorBook(), path);
+    FSurface->setLoading(false);
+    if (!result.ok)
+        return false;
+    TAuthorBook &book = FContext->AuthorBook();
+    book.SetPage(book.PageCount() > 1 ? 1 : 0);
+    FWindow->setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + FBuiltIn.applicationTitle());
+    showCurrentPage();
+    return true;
+}
+
+void TProgram::showCurrentPage()
+{
+    const TAuthorBook &book = FContext->AuthorBook();
+    FSurface->setPageSize(QSize(book.WinWidth, book.WinHeight));
+    FSurface->update();
 }
 
 void TProgram::showMainWindow()

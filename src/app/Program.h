@@ -6,19 +6,26 @@
 #include "platform/Folders.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/Clock.h"
+#include "persist/LoadSave.h"
+#include "persist/PictureLists.h"
+#include "persist/TempFiles.h"
 
 #include <QPointer>
 #include <memory>
 
 namespace mirtas {
 
+class TAppContext;
 class TBaseForm;
 class TOpening;
 class TPageWindow;
 
 class TProgram {
 public:
-    TProgram(const TFolderInputs &inputs, QStringList arguments);
+    // messages: where the teacher's messages go (tests pass a scripted
+    // service); by default, message boxes.
+    TProgram(const TFolderInputs &inputs, QStringList arguments, IMessageService *messages = nullptr);
     ~TProgram();
 
     // Runs the start-up order; the caller then runs the event loop.
@@ -27,16 +34,28 @@ public:
     const TFolders &folders() const { return FFolders; }
     const TSettings &settings() const { return FSettings; }
     TPageWindow *window() const { return FWindow.get(); }
+    TAppContext &context() const { return *FContext; }
+
+    // Opens a book file into the authoring book; false (after a message) when
+    // it was refused or could not be read, the book that was open kept.
+    bool openBook(const QString &path);
 
 private:
     void showMainWindow();
+    void showCurrentPage();
 
     QStringList FArguments;
     TBuiltInDefaults FBuiltIn;
     TFolders FFolders;
     TSettings FSettings;
     TScreenScale FScreen;
-    TDialogMessages FMessages;
+    TDialogMessages FDialogs;
+    IMessageService &FMessages;
+    TSystemClock FClock;
+    std::unique_ptr<TAppContext> FContext;
+    std::unique_ptr<TTempFileList> FTemp;
+    TKeptPictures FPictures;
+    std::unique_ptr<TLoadSave> FFiles;
     QPointer<TOpening> FSplash;
     TBaseForm *FSurface = nullptr; // owned by the window
     std::unique_ptr<TPageWindow> FWindow;
