@@ -1,0 +1,1 @@
+# Sources of the figure family (rectangles, triangles, circles, arcs, polygons).

@@ -1,0 +1,1 @@
+# Sources of the line figures (lines, polylines, curves, arrows).
