@@ -15,6 +15,7 @@ void printUsage()
     std::printf("使い方: mirtas [教材ファイル]            デスクトップのプログラムを起動します\n"
                 "        mirtas info 教材ファイル [--json] 教材の中身を表示します\n"
                 "        mirtas convert 元 新 [--force]     教材を .kvm2 / .kvm3 で保存し直します\n"
+                "        mirtas render 教材 --page N --out 画像.png [--zoom Z]  頁を画像にします\n"
                 "        mirtas --version\n");
 }
 

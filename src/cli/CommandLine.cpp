@@ -3,8 +3,13 @@
 #include "cli/CliSession.h"
 #include "cli/ObjectJson.h"
 #include "model/AuthorBook.h"
+#include "platform/Canvas.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <cmath>
 #include <QJsonDocument>
 #include <cstdio>
 
@@ -126,11 +131,75 @@ int convert(const QStringList &args)
     return saved ? 0 : 1;
 }
 
+// The value after a flag ("--page 2"), or "" when the flag is absent.
+QString flagValue(QStringList &args, const QString &flag, bool &missing)
+{
+    const qsizetype at = args.indexOf(flag);
+    if (at < 0)
+        return {};
+    if (at + 1 >= args.size()) {
+        missing = true;
+        args.remove(at);
+        return {};
+    }
+    const QString value = args[at + 1];
+    args.remove(at, 2);
+    return value;
+}
+
+int render(const QStringList &words)
+{
+    QStringList args = words;
+    bool missing = false;
+    const QString pageText = flagValue(args, QStringLiteral("--page"), missing);
+    const QString outPath = flagValue(args, QStringLiteral("--out"), missing);
+    const QString zoomText = flagValue(args, QStringLiteral("--zoom"), missing);
+    bool pageOk = false, zoomOk = true;
+    const int page = pageText.toInt(&pageOk);
+    const double zoom = zoomText.isEmpty() ? 1.0 : zoomText.toDouble(&zoomOk);
+    if (missing || args.size() != 1 || !pageOk || outPath.isEmpty()) {
+        err(QStringLiteral("使い方: mirtas render 教材ファイル --page 頁番号 --out 画像.png [--zoom 倍率]"));
+        return 2;
+    }
+    if (!zoomOk || !std::isfinite(zoom) || zoom <= 0.0 || zoom > 10.0) {
+        err(QStringLiteral("倍率は 0 より大きく 10 以下で指定してください。"));
+        return 2;
+    }
+    TCliSession session;
+    const TBookLoadResult r = session.Open(args[0]);
+    if (!r.ok) {
+        err(r.error.isEmpty() ? QStringLiteral("読み込めませんでした。") : r.error);
+        return 1;
+    }
+    TAuthorBook &book = session.Context().AuthorBook();
+    if (page < 0 || page >= book.PageCount()) {
+        err(QStringLiteral("頁 %1 はありません（0 から %2 まで）。").arg(page).arg(book.PageCount() - 1));
+        return 2;
+    }
+    const QSize size(std::max(1, int(std::lround(book.WinWidth * zoom))),
+                     std::max(1, int(std::lround(book.WinHeight * zoom))));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        TCanvas canvas(painter);
+        book.ZoomPaintPage(page, canvas, zoom);
+    }
+    // Written whole or not at all.
+    QSaveFile file(outPath);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        err(QStringLiteral("画像を書けません: ") + outPath);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool isCommandLineWord(const QString &word)
 {
-    return word == QLatin1String("info") || word == QLatin1String("convert");
+    return word == QLatin1String("info") || word == QLatin1String("convert") || word == QLatin1String("render");
 }
 
 std::optional<int> runCommandLine(const QStringList &args)
@@ -140,6 +209,8 @@ std::optional<int> runCommandLine(const QStringList &args)
     try {
         if (args[0] == QLatin1String("info"))
             return info(args.mid(1));
+        if (args[0] == QLatin1String("render"))
+            return render(args.mid(1));
         return convert(args.mid(1));
     } catch (const std::exception &e) {
         err(QStringLiteral("処理を続けられません: ") + QString::fromUtf8(e.what()));

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -144,4 +145,34 @@ TEST_F(CliTest, ConvertWritesANewBookAndNeverItsSource)
     ASSERT_EQ(run({QStringLiteral("convert"), tablet, one}, dir.path()).status, 0);
     ASSERT_EQ(run({QStringLiteral("convert"), tablet, two}, dir.path()).status, 0);
     EXPECT_EQ(readAll(one), readAll(two));
+}
+
+TEST_F(CliTest, RenderDrawsAPageIntoAPictureOfThePageSize)
+{
+    const QString book = path(QStringLiteral("book.kvm2"));
+    const QString png = path(QStringLiteral("page.png"));
+    const TRun r = run({QStringLiteral("render"), book, QStringLiteral("--page"), QStringLiteral("1"),
+                        QStringLiteral("--out"), png, QStringLiteral("--zoom"), QStringLiteral("0.5")},
+                       dir.path());
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    const QImage image(png);
+    EXPECT_EQ(image.size(), QSize(400, 300));
+    // Something was drawn on the white page.
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+        for (int x = 0; x < image.width() && !drawn; ++x)
+            drawn = (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_TRUE(drawn);
+
+    struct Case { QStringList args; int status; };
+    const Case bad[] = {
+        {{QStringLiteral("--page"), QStringLiteral("9"), QStringLiteral("--out"), png}, 2},
+        {{QStringLiteral("--page"), QStringLiteral("1"), QStringLiteral("--out"), png, QStringLiteral("--zoom"), QStringLiteral("nan")}, 2},
+        {{QStringLiteral("--page"), QStringLiteral("1"), QStringLiteral("--out"), png, QStringLiteral("--zoom"), QStringLiteral("0")}, 2},
+        {{QStringLiteral("--page"), QStringLiteral("1")}, 2},
+        {{QStringLiteral("--page"), QStringLiteral("1"), QStringLiteral("--out"), path(QStringLiteral("no/dir/x.png"))}, 1},
+    };
+    for (const auto &c : bad)
+        EXPECT_EQ(run(QStringList{QStringLiteral("render"), book} + c.args, dir.path()).status, c.status)
+            << c.args.join(QLatin1Char(' ')).toStdString();
 }
