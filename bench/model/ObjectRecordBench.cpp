@@ -3,9 +3,9 @@
 // a mode switch.
 #include "model/AClassList.h"
 #include "model/CustomCompo.h"
-#include "model/LeafObj.h"
 #include "model/MakeInfo.h"
 #include "model/MakeObj.h"
+#include "model/MetaObj.h"
 #include "model/ObjectRecord.h"
 #include "platform/Clock.h"
 #include "stream/MetaStream.h"
@@ -18,11 +18,11 @@ namespace {
 
 constexpr int kRecords = 10000;
 
-// A leaf with the option block of a drawable object: click id, snapping
-// distance and two option words.
-class TBenchLeaf : public TRepreLeaf {
+// A drawable object (its records carry the option block: click id,
+// snapping distance and two option words).
+class TBenchLeaf : public TDrawObj {
 public:
-    using TRepreLeaf::TRepreLeaf;
+    using TDrawObj::TDrawObj;
     static const TObjInfo &ClassInfo()
     {
         static const TObjInfo info = ClassInfoOf(210, QStringLiteral("図形"), QStringLiteral("直線"),
@@ -30,25 +30,6 @@ public:
         return info;
     }
     const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
-    void CreateMode(TSysMode) override { SetMaker(std::make_unique<TDrawMake>(*this)); }
-    void SaveOption(TMetaStream &s) const override
-    {
-        s.writeInt64(Click);
-        s.writeDouble(Adsorb);
-        s.writeInt64(Option1);
-        s.writeInt64(Option2);
-    }
-    void LoadOption(TMetaStream &s) override
-    {
-        Click = s.readInt64();
-        Adsorb = s.readDouble();
-        Option1 = s.readInt64();
-        Option2 = s.readInt64();
-    }
-    std::int64_t Click = 0;
-    double Adsorb = 23.0;
-    std::int64_t Option1 = 0;
-    std::int64_t Option2 = 0;
 };
 
 class TBenchPage : public TCustomCompo {

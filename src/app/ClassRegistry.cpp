@@ -1,5 +1,6 @@
 #include "app/ClassRegistry.h"
 
+#include "figures/RegisterFigures.h"
 #include "model/RegisterModel.h"
 
 namespace mirtas {
@@ -7,6 +8,7 @@ namespace mirtas {
 void registerAllClasses(TObjClassList &aList)
 {
     registerModelClasses(aList);
+    registerFigureClasses(aList); // the figure family and the line figures
 }
 
 } // namespace mirtas

@@ -135,6 +135,15 @@ void TAbObjPool::Clear()
     }
 }
 
+void TAbObjPool::Swap(TAbObjPool &aOther)
+{
+    FItems.swap(aOther.FItems);
+    for (const auto &item : FItems)
+        item->FParent = FOwner;
+    for (const auto &item : aOther.FItems)
+        item->FParent = aOther.FOwner;
+}
+
 bool TAbObjPool::MoveFront(TCommonObj *aObj)
 {
     std::unique_ptr<TCommonObj> obj = Extract(aObj);

@@ -43,6 +43,9 @@ public:
     std::unique_ptr<TCommonObj> Extract(const TCommonObj *aObj);
     // Frees every item.
     void Clear();
+    // Exchanges the items of two pools; each item's parent becomes its new
+    // pool's owner.
+    void Swap(TAbObjPool &aOther);
 
     bool MoveFront(TCommonObj *aObj);
     bool MoveBack(TCommonObj *aObj);

@@ -11,6 +11,8 @@
 #include "stream/LengthWord.h"
 #include "stream/MetaStream.h"
 
+#include <cmath>
+
 namespace mirtas {
 
 TCommonObj::TCommonObj(TMakeInfo2 &aInfo) : FInfo(aInfo) {}
@@ -119,6 +121,23 @@ void TCommonObj::Paint(TCanvas &aCanvas)
         FMaker->Paint(aCanvas);
     else
         DrawObj(aCanvas);
+}
+
+void TCommonObj::ZoomDraw(TCanvas &aCanvas, double aZoom, double px, double py)
+{
+    if (!ZoomDrawable(aZoom, px, py))
+        return;
+    QPainter &painter = aCanvas.painter();
+    painter.save();
+    painter.translate(px, py);
+    painter.scale(aZoom, aZoom);
+    DrawObj(aCanvas);
+    painter.restore();
+}
+
+bool TCommonObj::ZoomDrawable(double aZoom, double px, double py)
+{
+    return std::isfinite(aZoom) && aZoom > 0.0 && std::isfinite(px) && std::isfinite(py);
 }
 
 TCommonObj *TCommonObj::Search(const TRealPoint &aPos, TSearch aKind)

@@ -100,6 +100,12 @@ public:
     virtual void ReMake() {}
     virtual void Paint(TCanvas &aCanvas);
     virtual void DrawObj(TCanvas &) {}
+    // Draws the node at a zoom, shifted by (px, py) in device pixels, from
+    // its own fields (never from a kept picture). Base: DrawObj under a
+    // scaled and shifted painter. A zoom that is not a positive number, or
+    // an offset that is not finite, draws nothing.
+    virtual void ZoomDraw(TCanvas &aCanvas, double aZoom, double px, double py);
+    virtual void PrintObj(TCanvas &aCanvas, double aZoom, double ax, double ay) { ZoomDraw(aCanvas, aZoom, ax, ay); }
     virtual void Scaling(double, const TRealPoint &) {}
     virtual TCommonObj *Search(const TRealPoint &aPos, TSearch aKind);
     // After loading: link to the node named by the stored linked id.
@@ -159,6 +165,9 @@ public:
 
 protected:
     friend class TAbObjPool;
+
+    // Whether ZoomDraw has something sound to draw with.
+    static bool ZoomDrawable(double aZoom, double px, double py);
 
     std::unique_ptr<TGrabInfo> FGrabInfo;
     std::unique_ptr<TAbObjPool> FPool;   // children of a composite; none for leaves

@@ -131,6 +131,13 @@ void TCustomCompo::DrawObj(TCanvas &aCanvas)
         child->DrawObj(aCanvas);
 }
 
+void TCustomCompo::ZoomDraw(TCanvas &aCanvas, double aZoom, double px, double py)
+{
+    for (TCommonObj *child : *FPool)
+        if (child->GetVisible())
+            child->ZoomDraw(aCanvas, aZoom, px, py);
+}
+
 void TCustomCompo::Scaling(double aRate, const TRealPoint &aOrg)
 {
     for (TCommonObj *child : *FPool)

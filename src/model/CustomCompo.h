@@ -46,6 +46,8 @@ public:
     void Move(const TRealPoint &aOffset) override;
     void Paint(TCanvas &aCanvas) override;
     void DrawObj(TCanvas &aCanvas) override;
+    // Every visible child, in pool order.
+    void ZoomDraw(TCanvas &aCanvas, double aZoom, double px, double py) override;
     void Scaling(double aRate, const TRealPoint &aOrg) override;
     // The frontmost hit among the children.
     TCommonObj *Search(const TRealPoint &aPos, TSearch aKind) override;

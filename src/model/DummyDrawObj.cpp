@@ -6,9 +6,15 @@
 #include "stream/LengthWord.h"
 #include "stream/MetaStream.h"
 
+#include <QFont>
 #include <QPainter>
 
 namespace mirtas {
+
+namespace {
+const QString kFace = QStringLiteral("IPAGothic");
+constexpr int kTextPixels = 12;
+} // namespace
 
 const TObjInfo &TDummyDrawObj::ClassInfo()
 {
@@ -95,6 +101,10 @@ void TDummyDrawObj::DrawObj(TCanvas &aCanvas)
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
     p.drawRect(box);
+    // A face of our own, so that the box reads the same everywhere.
+    QFont font(kFace);
+    font.setPixelSize(kTextPixels);
+    p.setFont(font);
     const QString lines = QStringLiteral("「") + StoredName() + QStringLiteral("」　は\nサポートされて\nいません");
     p.drawText(box, Qt::AlignCenter, lines);
     p.restore();

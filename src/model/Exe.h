@@ -45,13 +45,23 @@ private:
     TMakeInfo2 &FInfo;
 };
 
-// The executor of drawable nodes; its effects are the drawable base's.
+// The executor of drawable nodes: the effects an action can have on its
+// node (the drawable base's TDrawExe implements them).
 class TDrawingExe : public TExe {
 public:
     using TExe::TExe;
+    // Turns by ActValue.Angle (radians, clockwise on the screen).
+    virtual bool ActRotate(const TActParam &) { return false; }
+    virtual void ActScale(double) {}
+    // Mirrors left-right / top-bottom.
+    virtual void ActReverse() {}
+    virtual void ActTurnUpside() {}
+    // Applies the effects of an action object's record to the node.
     virtual void DoAct(TCommonObj *) {}
+    // Moves by ActValue.MovePos.
     virtual void Move(const TActParam &) {}
-    virtual void OnOff(TExeType) {}
+    // Shows, hides or toggles the node by the exShow, exHide and exAlt bits.
+    virtual bool OnOff(TExeType) { return false; }
     virtual void StartDrag() {}
     virtual void EndDrag() {}
 };

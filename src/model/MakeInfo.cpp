@@ -85,7 +85,7 @@ QString TMakeInfo2::ReadClassName(TMetaStream &aStream)
     return FLastName;
 }
 
-std::unique_ptr<TCommonObj> TMakeInfo2::LoadFromStream(TMetaStream &aStream)
+std::unique_ptr<TCommonObj> TMakeInfo2::LoadFromStream(TMetaStream &aStream, TRecordClass *aClass)
 {
     if (aStream.remaining() <= 0)
         return nullptr;
@@ -113,10 +113,12 @@ std::unique_ptr<TCommonObj> TMakeInfo2::LoadFromStream(TMetaStream &aStream)
         // A record too damaged to name its class: the placeholder keeps it.
         name.clear();
     }
+    TMadeAs madeAs = name.isEmpty() ? maUnnamed : maUnknown;
     std::unique_ptr<TCommonObj> obj;
     if (!name.isEmpty()) {
         const TObjInfo *info = FClasses.GetObjClass(name, SysMode == smExec ? otExec : otAuthor);
         if (info && info->ObjClass) {
+            madeAs = maFailed;
             try {
                 obj = info->ObjClass(*this);
                 if (obj)
@@ -126,8 +128,12 @@ std::unique_ptr<TCommonObj> TMakeInfo2::LoadFromStream(TMetaStream &aStream)
             }
         }
     }
-    if (!obj)
+    if (obj)
+        madeAs = maClass;
+    else
         obj = MakePlaceholder();
+    if (aClass)
+        *aClass = TRecordClass{name, madeAs};
     aStream.seek(std::min(start + 4, aStream.size()));
     return obj;
 }

@@ -8,6 +8,7 @@
 #include "model/ObjInfo.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class IClock;
 class TCanvas;
 class TCommonObj;
 class TCustomCompo;
+class TLink;
 class TMetaStream;
 class TObjClassList;
 class TSysInfo;
@@ -58,12 +60,25 @@ public:
     // A fresh, named node of a display name in the current mode; none when unknown.
     std::unique_ptr<TCommonObj> CreateObject(const QString &aName);
 
+    // How the node for a record was made.
+    enum TMadeAs : std::uint8_t {
+        maClass,       // as the class its record names
+        maUnknown,     // placeholder: no class of that name in this mode
+        maUnnamed,     // placeholder: the record is too damaged to name its class
+        maFailed       // placeholder: the class could not be made
+    };
+    struct TRecordClass {
+        QString name;  // the display name stored in the record
+        TMadeAs madeAs = maClass;
+    };
+
     // Makes the node for the object record at the stream's position: the
     // class of its display name in the current mode, told its file name
     // ("ファイル名") before it reads; the placeholder ("仮オブジェクト") when
     // the class is unknown or cannot be made. None when the stream is at its
-    // end. The stream is left just after the record's length word.
-    std::unique_ptr<TCommonObj> LoadFromStream(TMetaStream &aStream);
+    // end. The stream is left just after the record's length word. aClass,
+    // when given, learns the stored name and how the node was made.
+    std::unique_ptr<TCommonObj> LoadFromStream(TMetaStream &aStream, TRecordClass *aClass = nullptr);
     // The placeholder for a record that cannot be read as its own class.
     std::unique_ptr<TCommonObj> MakePlaceholder();
 
@@ -83,6 +98,22 @@ public:
     private:
         TMakeInfo2 &FInfo;
     };
+
+    // Told of every record a reader drops, cuts short or keeps only as the
+    // placeholder: the record's position in the stream being read (the book
+    // reader reads from the whole file image, so there it is the offset in
+    // the file) and what was wrong, as a text for the teacher.
+    std::function<void(qint64 aOffset, const QString &aWhat)> OnDamage;
+    void ReportDamage(qint64 aOffset, const QString &aWhat) const
+    {
+        if (OnDamage)
+            OnDamage(aOffset, aWhat);
+    }
+
+    // The link holder every drawable object is made with (a single link that
+    // also keeps the click and drag actions). The actions library installs
+    // it; until then drawable objects have no link and walks end at them.
+    std::function<std::unique_ptr<TLink>(TCommonObj &aOwner)> MakeDrawLink;
 
     // Non-owning references to nodes register here to be cleared when the
     // node goes.

@@ -3,10 +3,10 @@
 #include "model/CommonObj.h"
 #include "model/LeafObj.h"
 #include "platform/Canvas.h"
+#include "platform/GeomFunc.h"
 #include "platform/Rounding.h"
 
 #include <QPainter>
-#include <cmath>
 
 namespace mirtas {
 
@@ -69,26 +69,6 @@ void TDrawMake::Refresh()
     Invalidate(false);
 }
 
-TRealPoint TDrawMake::Centroid(const TGrabRect &aPoints)
-{
-    const size_t n = aPoints.size();
-    if (n == 0)
-        return {};
-    double area2 = 0.0, cx = 0.0, cy = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const TRealPoint &a = aPoints[i];
-        const TRealPoint &b = aPoints[(i + 1) % n];
-        const double cross = a.rx * b.ry - b.rx * a.ry;
-        area2 += cross;
-        cx += (a.rx + b.rx) * cross;
-        cy += (a.ry + b.ry) * cross;
-    }
-    if (std::abs(area2 / 2.0) <= 0.1) {
-        const TRealPoint &first = aPoints.front();
-        const TRealPoint &last = aPoints.back();
-        return {(first.rx + last.rx) / 2.0, (first.ry + last.ry) / 2.0};
-    }
-    return {cx / (3.0 * area2), cy / (3.0 * area2)};
-}
+TRealPoint TDrawMake::Centroid(const TGrabRect &aPoints) { return PolygonCentroid(aPoints); }
 
 } // namespace mirtas

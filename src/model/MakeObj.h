@@ -40,7 +40,7 @@ public:
     void Refresh() override;
 
     // The area centroid of a closed outline; when its signed area is within
-    // 0.1 of zero, the midpoint of the closing edge.
+    // 0.1 of zero, the midpoint of the closing edge (PolygonCentroid).
     static TRealPoint Centroid(const TGrabRect &aPoints);
 
 protected:

@@ -2,8 +2,12 @@
 
 #include "model/MakeInfo.h"
 #include "model/ObjectRecord.h"
+#include "platform/Cp932.h"
 #include "stream/LengthWord.h"
 #include "stream/MetaStream.h"
+
+#include <QtEndian>
+#include <algorithm>
 
 namespace mirtas {
 
@@ -62,6 +66,12 @@ void TMetaBook::MemoPaint(int aNo, TCanvas &aCanvas)
 {
     if (TMetaPage *page = Pages(aNo))
         page->Paint(aCanvas);
+}
+
+void TMetaBook::ZoomPaintPage(int aNo, TCanvas &aCanvas, double aZoom)
+{
+    if (TMetaPage *page = Pages(aNo))
+        page->ZoomPaint(aCanvas, aZoom);
 }
 
 void TMetaBook::CloseBook()
@@ -202,33 +212,64 @@ void TMetaBook::SaveToStream(TMetaStream &aStream) const
     }
 }
 
-std::unique_ptr<TMetaPage> TMetaBook::ReadPage(TMetaStream &aStream, bool &aResync)
+namespace {
+
+QString pageText(const char16_t *aFormat, int aNo) { return QString::fromUtf16(aFormat).arg(aNo); }
+
+// Whether a whole object record at aAt stores the class name aName (CP932).
+// Only the name's bytes are looked at, so that a table naming many places
+// costs little however long the records there are.
+bool recordNamed(const QByteArray &aData, qint64 aAt, const QByteArray &aName)
 {
-    aResync = false;
+    auto int32At = [&](qint64 aPos) { return qFromLittleEndian<qint32>(aData.constData() + aPos); };
+    if (aAt < 0 || aAt > aData.size() - 12)
+        return false;
+    const qint64 length = int32At(aAt);
+    if (length < 8 || length > aData.size() - aAt - 4)
+        return false;
+    const qint64 n = int32At(aAt + 8); // after the length and the version
+    if (n != aName.size() && n != aName.size() + 1)
+        return false;
+    if (n > length - 8)
+        return false;
+    const QByteArrayView stored(aData.constData() + aAt + 12, n);
+    return stored.first(aName.size()) == QByteArrayView(aName) && (n == aName.size() || stored.back() == 0);
+}
+
+} // namespace
+
+std::unique_ptr<TMetaPage> TMetaBook::ReadPage(TMetaStream &aStream, int aNo, bool &aDamaged)
+{
+    aDamaged = false;
     const qint64 start = aStream.position();
-    const std::int32_t length = aStream.readInt32();
-    if (length <= 0 || length > aStream.remaining()) {
-        aResync = true;
-        return nullptr;
+    const std::int32_t length = aStream.remaining() >= 4 ? aStream.readInt32() : -1;
+    std::unique_ptr<TMetaPage> page;
+    if (length > 0 && length <= aStream.remaining()) {
+        aStream.seek(start);
+        std::unique_ptr<TCommonObj> obj = Info().LoadFromStream(aStream);
+        if (auto *asPage = dynamic_cast<TMetaPage *>(obj.get())) {
+            obj.release();
+            page.reset(asPage);
+        }
     }
-    aStream.seek(start);
-    std::unique_ptr<TCommonObj> obj = Info().LoadFromStream(aStream);
-    aStream.seek(start);
-    std::unique_ptr<TMetaPage> page(dynamic_cast<TMetaPage *>(obj.get()));
     if (!page) {
-        // Not a page: nothing to place in the book; its children, if any,
-        // cannot be told from pages, so go on from the next page's offset.
-        aStream.seek(start + 4 + length);
-        aResync = true;
+        // Not a page: nothing to place in the book, and its children, if
+        // any, cannot be told from pages.
+        if (length > 0 && length <= aStream.size() - start - 4)
+            aStream.seek(start + 4 + length);
+        Info().ReportDamage(start, pageText(u"ページ %1 を読めませんでした", aNo));
+        aDamaged = true;
         return nullptr;
     }
-    obj.release();
+    aStream.seek(start);
     try {
-        page->LoadFromStream(aStream);
+        aDamaged = !page->LoadFromStream(aStream);
     } catch (const EStreamError &) {
         // Nested too deep or cut short: keep what was read of the page.
-        aResync = true;
+        aDamaged = true;
     }
+    if (aDamaged)
+        Info().ReportDamage(start, pageText(u"ページ %1 の記録が壊れています", aNo));
     return page;
 }
 
@@ -237,27 +278,70 @@ bool TMetaBook::LoadFromStream(TMetaStream &aStream)
     CloseBook();
     if (aStream.remaining() < 4)
         return false;
+    const qint64 section = aStream.position();
     const std::int32_t count = aStream.readInt32();
-    if (count < 0 || count > aStream.remaining() / 4)
+    if (count < 0 || count > aStream.remaining() / 4) {
+        Info().ReportDamage(section, QStringLiteral("ページの数が壊れています"));
         return false;
+    }
     std::vector<std::int32_t> offsets(size_t(count), 0);
     for (std::int32_t &offset : offsets)
         offset = aStream.readInt32();
-    const qint64 firstPage = aStream.position();
+    const qint64 bookAt = aStream.position();
     bool ok = TCommonObj::LoadFromStream(aStream);
-    if (aStream.remaining() < 4)
+    if (!ok)
+        Info().ReportDamage(bookAt, QStringLiteral("本の記録が壊れています"));
+    if (aStream.remaining() < 4) {
+        Info().ReportDamage(aStream.position(), QStringLiteral("ページの区分が途中で終わっています"));
         return false;
+    }
+    const qint64 listedAt = aStream.position();
     const std::int32_t listed = aStream.readInt32();
-    bool resync = false;
-    for (std::int32_t i = 0; i < listed && aStream.remaining() >= 4; ++i) {
-        if (resync) {
-            // Only an offset inside the section and past the book record helps.
-            if (i >= count || offsets[size_t(i)] < firstPage || offsets[size_t(i)] > aStream.size() - 4)
-                break;
-            aStream.seek(offsets[size_t(i)]);
+    const qint64 firstPage = aStream.position();
+    // The count is written twice; when the two differ, the pages of the
+    // table are read and any beyond it as far as they follow each other.
+    qint64 pages = count;
+    if (listed != count) {
+        Info().ReportDamage(listedAt, QStringLiteral("ページの数が壊れています"));
+        ok = false;
+        pages = std::max<qint64>(count, std::clamp<qint64>(listed, 0, aStream.remaining() / 4));
+    }
+    // Only a page past the one before is followed, so no page is read twice.
+    qint64 previous = firstPage - 1;
+    auto sound = [&](qint64 aAt) { return aAt > previous && aAt >= firstPage && aAt <= aStream.size() - 4; };
+    const QByteArray pageName = cp932::encode(TMetaPage::kDisplayName);
+    auto holdsPage = [&](qint64 aAt) { return sound(aAt) && recordNamed(aStream.data(), aAt, pageName); };
+    for (qint64 i = 0; i < pages; ++i) {
+        const bool inTable = i < count;
+        const qint64 tableAt = inTable ? offsets[size_t(i)] : -1;
+        const qint64 here = aStream.position();
+        qint64 at = -1;
+        if (holdsPage(tableAt))
+            at = tableAt;
+        else if (holdsPage(here))
+            at = here; // the table is wrong: the page follows the one before
+        else if (sound(tableAt))
+            at = tableAt; // whatever lies there is reported as it is read
+        else if (!inTable && sound(here))
+            at = here;
+        if (at < 0) {
+            Info().ReportDamage(inTable ? tableAt : here, pageText(u"ページ %1 を読めませんでした", int(i)));
+            ok = false;
+            if (i + 1 >= count)
+                break; // nothing further is known of where pages lie
+            continue;
         }
-        std::unique_ptr<TMetaPage> page = ReadPage(aStream, resync);
-        ok = ok && !resync;
+        if (inTable && at != tableAt) {
+            Info().ReportDamage(tableAt, pageText(u"ページ %1 の位置が壊れています", int(i)));
+            ok = false;
+        }
+        aStream.seek(at);
+        previous = at;
+        FLoadingPage = int(i);
+        bool damaged = false;
+        std::unique_ptr<TMetaPage> page = ReadPage(aStream, int(i), damaged);
+        FLoadingPage = -1;
+        ok = ok && !damaged;
         if (page)
             AdoptPage(std::move(page));
     }
@@ -266,6 +350,40 @@ bool TMetaBook::LoadFromStream(TMetaStream &aStream)
         first->Param.Layer = 0;
     }
     return ok;
+}
+
+void TMetaBook::TakeContents(TMetaBook &aOther)
+{
+    Q_ASSERT(&Info() == &aOther.Info());
+    if (&aOther == this)
+        return;
+    if (FWorkPage)
+        FWorkPage->Close();
+    TMetaPage *work = aOther.FWorkPage ? aOther.FWorkPage : aOther.Pages(0);
+    FPool->Swap(*aOther.FPool);
+    FWorkPage = work;
+    aOther.FWorkPage = nullptr;
+
+    std::swap(Param, aOther.Param);
+    std::swap(Name, aOther.Name);
+    const std::int64_t id = Id();
+    SetId(aOther.Id());
+    aOther.SetId(id);
+    std::swap(WinWidth, aOther.WinWidth);
+    std::swap(WinHeight, aOther.WinHeight);
+    const QRect bounds = BoundsRect();
+    SetBoundsRect(aOther.BoundsRect());
+    aOther.SetBoundsRect(bounds);
+    std::swap(DocName, aOther.DocName);
+    std::swap(CreaterName, aOther.CreaterName);
+    std::swap(FSaveOption, aOther.FSaveOption);
+    std::swap(posPage, aOther.posPage);
+    std::swap(posStamp, aOther.posStamp);
+    std::swap(posStill, aOther.posStill);
+    std::swap(posFile, aOther.posFile);
+    std::swap(posMainIdx, aOther.posMainIdx);
+    Renumber();
+    aOther.Renumber();
 }
 
 // ---- description ----

@@ -59,6 +59,8 @@ public:
     // Paints the current page / a given page.
     void Paint(TCanvas &aCanvas) override;
     void MemoPaint(int aNo, TCanvas &aCanvas);
+    // A given page at a zoom from the objects' own drawing (TMetaPage::ZoomPaint).
+    void ZoomPaintPage(int aNo, TCanvas &aCanvas, double aZoom);
 
     // Closes the current page and frees all pages; Param.Value2 := -1.
     virtual void CloseBook();
@@ -69,6 +71,13 @@ public:
     // Puts a page at its number's position (replacing the page there) and
     // makes it current.
     void ExchangePage(std::unique_ptr<TMetaPage> aPage);
+    // Swaps in a book that was read: this book takes aOther's pages, its
+    // parameters, identity, page size, description, save option and section
+    // offsets, and aOther takes this book's (its current page closed first).
+    // The work page follows its page: this book's becomes the page that was
+    // aOther's work page (the first page when it had none). Both books must
+    // belong to the same maker context.
+    void TakeContents(TMetaBook &aOther);
     // Adds a page at a position (the end when out of range): its bounds
     // become the page size and the pages are renumbered.
     TMetaPage *AdoptPage(std::unique_ptr<TMetaPage> aPage, int aAt = -1);
@@ -90,10 +99,19 @@ public:
     std::unique_ptr<TKvIterator> CreateIterator(TActKind aAct) const;
     std::unique_ptr<TKvIterator> CreateIterator(TKvIterator::TFilter aFilter) const;
 
-    // The page section. Reading confines a damaged page: after one, reading
-    // goes on at the next page's offset when the table gives a sound one.
-    // Then the first page becomes the work page, with layer 0.
+    // The page section. Each page is read from its offset in the page table
+    // when that offset lies in the section past the page before, so that
+    // whatever a damaged page or an unknown composite leaves behind never
+    // runs into the next page; a page whose offset is unsound is read where
+    // the page before ended. Every page dropped or damaged is reported to
+    // the maker context (ReportDamage). Then the first page becomes the work
+    // page, with layer 0. Returns false when the book's record or a page
+    // (its place, its record) was damaged; damaged objects inside pages are
+    // reported but do not count.
     bool LoadFromStream(TMetaStream &aStream) override;
+    // The page being read: its number in the file's page table; -1 while no
+    // page is being read.
+    int LoadingPage() const { return FLoadingPage; }
     void SaveToStream(TMetaStream &aStream) const override;
     bool StoredAsRecord() const override { return false; }
 
@@ -118,7 +136,10 @@ protected:
     TMetaPage *FWorkPage = nullptr;
 
 private:
-    std::unique_ptr<TMetaPage> ReadPage(TMetaStream &aStream, bool &aResync);
+    // Reads the page record at the stream's position with its children;
+    // none when no page is there. aDamaged tells whether anything was wrong.
+    std::unique_ptr<TMetaPage> ReadPage(TMetaStream &aStream, int aNo, bool &aDamaged);
+    int FLoadingPage = -1;
 };
 
 } // namespace mirtas

@@ -86,6 +86,38 @@ void TMetaPage::Paint(TCanvas &aCanvas)
     TKvPage::Paint(aCanvas);
 }
 
+void TMetaPage::ZoomPaint(TCanvas &aCanvas, double aZoom)
+{
+    if (!ZoomDrawable(aZoom, 0.0, 0.0))
+        return;
+    TMetaPage *common = Page0();
+    const bool over = common && !Param.Coating;
+    if (over)
+        common->ZoomPaintOwn(aCanvas, aZoom, true);
+    ZoomPaintOwn(aCanvas, aZoom, !over);
+}
+
+void TMetaPage::ZoomPaintOwn(TCanvas &aCanvas, double aZoom, bool aBackground)
+{
+    QPainter &painter = aCanvas.painter();
+    if (aBackground) {
+        const QColor face = toQColor(Param.FaceColor);
+        const QRect b = BoundsRect();
+        if (face.isValid())
+            painter.fillRect(QRectF(b.x() * aZoom, b.y() * aZoom, b.width() * aZoom, b.height() * aZoom), face);
+    }
+    for (TCommonObj *obj : Objs()) {
+        if (!obj->GetVisible())
+            continue;
+        painter.save();
+        try {
+            obj->ZoomDraw(aCanvas, aZoom, 0.0, 0.0);
+        } catch (const std::exception &) {
+        }
+        painter.restore();
+    }
+}
+
 bool TMetaPage::LoadFromStream(TMetaStream &aStream)
 {
     const bool ok = TKvPage::LoadFromStream(aStream);

@@ -59,6 +59,11 @@ public:
     void Paint(TCanvas &aCanvas) override;
     // The page's own background and objects, without a common page beneath.
     void PaintOwn(TCanvas &aCanvas);
+    // The page at a zoom, over its common page as Paint does, drawn from
+    // the objects' own fields (ZoomDraw of each visible object in pool
+    // order) and never from kept pictures, so that the same page always
+    // gives the same pixels. An object that fails to draw is left out.
+    void ZoomPaint(TCanvas &aCanvas, double aZoom);
 
     // The page record, its child list, then its system objects when the next
     // record is theirs.
@@ -67,6 +72,7 @@ public:
 
 private:
     void PaintBackground(TCanvas &aCanvas) const;
+    void ZoomPaintOwn(TCanvas &aCanvas, double aZoom, bool aBackground);
 
     std::unique_ptr<TCommonObj> FThumbnail;
     std::int64_t F0PageId = 0;

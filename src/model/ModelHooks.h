@@ -36,6 +36,14 @@ public:
     virtual TCommonObj *ParentUseObj(TCommonObj *aObj) const = 0;
 };
 
+// An action object as the objects it reaches see it: the effect record it
+// applies to them (the action objects arrive with the actions library).
+class IActionParam {
+public:
+    virtual ~IActionParam() = default;
+    virtual TActParam ActValue() const = 0;
+};
+
 // Told when a node is destroyed, so that non-owning references to it are
 // cleared at once.
 class IObjWatcher {

@@ -6,6 +6,21 @@
 
 namespace mirtas {
 
+namespace {
+
+QString unknownClassText(const QString &aName)
+{
+    return QStringLiteral("「%1」は知らないオブジェクトです（仮オブジェクトとして残しました）").arg(aName);
+}
+
+QString damagedRecordText(const QString &aName)
+{
+    return aName.isEmpty() ? QStringLiteral("オブジェクトの記録が壊れています")
+                           : QStringLiteral("オブジェクト「%1」の記録が壊れています").arg(aName);
+}
+
+} // namespace
+
 TObjRead readObject(TMetaStream &aStream, TMakeInfo2 &aInfo)
 {
     if (aStream.remaining() < 4)
@@ -14,18 +29,38 @@ TObjRead readObject(TMetaStream &aStream, TMakeInfo2 &aInfo)
     const std::int32_t length = aStream.readInt32();
     if (length == 0)
         return {nullptr, false};
-    if (length < 0 || length > aStream.remaining())
+    if (length < 0 || length > aStream.remaining()) {
+        aInfo.ReportDamage(start, QStringLiteral("オブジェクトの記録の長さが壊れています（ここから先は読めませんでした）"));
         return {nullptr, true};
+    }
     aStream.seek(start);
-    std::unique_ptr<TCommonObj> obj = aInfo.LoadFromStream(aStream);
-    if (!obj->StoredAsRecord())
-        obj = aInfo.MakePlaceholder(); // a book inside a list: kept as bytes
-    aStream.seek(start);
-    if (!obj->LoadFromStream(aStream) && !obj->AsCompo()) {
-        // Keep the damaged record as it was stored rather than half of it.
+    TMakeInfo2::TRecordClass made;
+    std::unique_ptr<TCommonObj> obj = aInfo.LoadFromStream(aStream, &made);
+    switch (made.madeAs) {
+    case TMakeInfo2::maClass:
+        break;
+    case TMakeInfo2::maUnknown:
+        aInfo.ReportDamage(start, unknownClassText(made.name));
+        break;
+    case TMakeInfo2::maUnnamed:
+    case TMakeInfo2::maFailed:
+        aInfo.ReportDamage(start, damagedRecordText(made.name));
+        break;
+    }
+    if (!obj->StoredAsRecord()) {
+        // A book inside a list: kept as bytes.
         obj = aInfo.MakePlaceholder();
-        aStream.seek(start);
-        obj->LoadFromStream(aStream);
+        aInfo.ReportDamage(start, QStringLiteral("「%1」はここには置けません（仮オブジェクトとして残しました）").arg(made.name));
+    }
+    aStream.seek(start);
+    if (!obj->LoadFromStream(aStream)) {
+        aInfo.ReportDamage(start, damagedRecordText(made.name));
+        if (!obj->AsCompo()) {
+            // Keep the damaged record as it was stored rather than half of it.
+            obj = aInfo.MakePlaceholder();
+            aStream.seek(start);
+            obj->LoadFromStream(aStream);
+        }
     }
     if (obj->Maker())
         obj->Maker()->SetCenter();

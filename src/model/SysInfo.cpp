@@ -3,6 +3,7 @@
 #include "model/CommonObj.h"
 #include "model/MakeInfo.h"
 #include "model/ObjInfo.h"
+#include "model/ZoomPen.h"
 
 #include <QFileInfo>
 
@@ -104,6 +105,17 @@ void TSysInfo::SetLastActive(TCommonObj *aObj)
     FLastActiveObj = aObj;
     FLastUserObj = user;
 }
+
+void TSysInfo::SetPen(TCanvas &aCanvas, const TObjParam &aParam) const
+{
+    const TPenChoice pen = zoomPen(aParam, FZoom);
+    if (pen.color == clNone)
+        aCanvas.clearPen();
+    else
+        aCanvas.setPen(pen.color, pen.width);
+}
+
+void TSysInfo::SetPen(TCanvas &aCanvas, int aWidth, TColor aColor) const { setPen(aCanvas, aWidth, aColor, FZoom); }
 
 void TSysInfo::SetMirtasHolder(const QString &aTopDir) { FMirtasDir = aTopDir; }
 

@@ -6,6 +6,8 @@
 // are filled in by the application as non-owning references.
 #include "model/ModelHooks.h"
 #include "model/ObjKinds.h"
+#include "platform/Color.h"
+#include "platform/Screen.h"
 
 #include <QString>
 
@@ -13,8 +15,10 @@ namespace mirtas {
 
 class TAdsorb;
 class TButtonMediator;
+class TCanvas;
 class TCommonObj;
 class TMakeInfo2;
+struct TObjParam;
 
 class TSysInfo : private IObjWatcher {
 public:
@@ -29,6 +33,18 @@ public:
 
     double Zoom() const { return FZoom; }
     void SetZoom(double aZoom) { FZoom = aZoom; }
+
+    // The screen's millimetre scale, fixed once by the application from the
+    // primary screen (96 dpi until then, and in tests).
+    const TScreenScale &ScreenScale() const { return FScreenScale; }
+    void SetScreenScale(const TScreenScale &aScale) { FScreenScale = aScale; }
+    double PixelsPerMM() const { return FScreenScale.pixelsPerMM(); }
+
+    // The zoom-aware pen (see ZoomPen.h) at the current zoom: for an
+    // object's parameters (the brush is left as it is), or for an explicit
+    // width and colour (the brush is cleared).
+    void SetPen(TCanvas &aCanvas, const TObjParam &aParam) const;
+    void SetPen(TCanvas &aCanvas, int aWidth, TColor aColor) const;
 
     // The mouse handler in force (not owned); also the maker context's.
     IGrabHandle *GrabHandle() const { return FGrabHandle; }
@@ -89,6 +105,7 @@ private:
     TCommonObj *FLastUserObj = nullptr;
     QString FMirtasDir;
     double FZoom = 1.0;
+    TScreenScale FScreenScale;
 };
 
 } // namespace mirtas

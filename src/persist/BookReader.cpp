@@ -1,7 +1,6 @@
 // Reading book files.
 #include "persist/BookHeader.h"
 #include "persist/LoadSave.h"
-#include "persist/PageSurvey.h"
 #include "persist/PictureLists.h"
 #include "persist/TempFiles.h"
 
@@ -91,31 +90,6 @@ std::unique_ptr<TMetaBook> freshBookLike(const TMetaBook &aBook)
     return MakeObj<TAuthorBook>(aBook.Info());
 }
 
-// The book that was read takes the place of the one that was open.
-void moveBook(TMetaBook &aFrom, TMetaBook &aTo)
-{
-    aTo.CloseBook();
-    aTo.Param = aFrom.Param;
-    aTo.Name = aFrom.Name;
-    aTo.SetId(aFrom.Id());
-    aTo.WinWidth = aFrom.WinWidth;
-    aTo.WinHeight = aFrom.WinHeight;
-    aTo.SetBoundsRect(aFrom.BoundsRect());
-    aTo.DocName = aFrom.DocName;
-    aTo.CreaterName = aFrom.CreaterName;
-    aTo.FSaveOption = aFrom.FSaveOption;
-    aTo.posMainIdx = aFrom.posMainIdx;
-    aTo.posPage = aFrom.posPage;
-    aTo.posStamp = aFrom.posStamp;
-    aTo.posStill = aFrom.posStill;
-    aTo.posFile = aFrom.posFile;
-    while (TMetaPage *page = aFrom.Pages(0)) {
-        std::unique_ptr<TCommonObj> taken = aFrom.RemoveObj(page);
-        taken.release();
-        aTo.AdoptPage(std::unique_ptr<TMetaPage>(page));
-    }
-}
-
 // Which offsets of the index can be followed: inside the file and past the
 // index. The media files may start at the very end (none stored).
 class TSections {
@@ -199,23 +173,45 @@ void readDescription(TMetaStream &s, const TSections &aSections, TMetaBook &aBoo
     }
 }
 
+// Reports what the model's readers drop or keep only as the placeholder,
+// for as long as it lives, with the page being read and the offset in the
+// file (the page section is read from the whole file image).
+class TDamageWatch {
+public:
+    TDamageWatch(TMetaBook &aBook, TBookLoadResult &aReport) : FInfo(aBook.Info()), FOld(FInfo.OnDamage)
+    {
+        FInfo.OnDamage = [&aBook, &aReport](qint64 aOffset, const QString &aWhat) {
+            aReport.warn(aBook.LoadingPage(), aOffset, aWhat);
+        };
+    }
+    ~TDamageWatch() { FInfo.OnDamage = std::move(FOld); }
+    TDamageWatch(const TDamageWatch &) = delete;
+    TDamageWatch &operator=(const TDamageWatch &) = delete;
+
+private:
+    TMakeInfo2 &FInfo;
+    std::function<void(qint64, const QString &)> FOld;
+};
+
 // The page section into aBook; false when not a page could be read of a
 // book that has pages.
-bool readPages(TMetaStream &s, const QByteArray &aData, const TSections &aSections, TMetaBook &aBook,
-               TBookLoadResult &r)
+bool readPages(TMetaStream &s, const TSections &aSections, TMetaBook &aBook, TBookLoadResult &r)
 {
     s.seek(aSections.at(secPages));
     r.pagesListed = s.remaining() >= 4 ? s.readInt32() : -1;
     if (r.pagesListed < 0 || r.pagesListed > s.remaining() / 4)
         return false;
     s.seek(aSections.at(secPages));
+    const size_t before = r.warnings.size();
     bool sectionOk = false;
     try {
+        TDamageWatch watch(aBook, r);
         sectionOk = aBook.LoadFromStream(s);
     } catch (const std::exception &) {
         sectionOk = false;
     }
-    surveyPages(aData, aSections.at(secPages), aBook, sectionOk, r);
+    if (!sectionOk && r.warnings.size() == before)
+        r.warn(-1, aSections.at(secPages), QStringLiteral("ページの区分に壊れた部分があります"));
     return r.pagesListed == 0 || aBook.PageCount() > 0;
 }
 
@@ -269,7 +265,7 @@ TBookLoadResult TLoadSave::Load(TMetaBook &aBook, const TSource &aSource)
     TBookPictures pictures = readPictureLists(aSource.data, sections, r);
     if (FServices.Pictures)
         FServices.Pictures->BeginLoad(std::move(pictures));
-    const bool read = readPages(s, aSource.data, sections, *book, r);
+    const bool read = readPages(s, sections, *book, r);
     if (FServices.Pictures)
         FServices.Pictures->EndLoad(read);
     if (!read)
@@ -314,7 +310,7 @@ void TLoadSave::Adopt(TMetaBook &aRead, TMetaBook &aBook, const TSource &aSource
                       TBookLoadResult &r)
 {
     const bool hadPages = aBook.PageCount() > 0;
-    moveBook(aRead, aBook);
+    aBook.TakeContents(aRead);
     if (aSource.fromFile && dynamic_cast<TAuthorBook *>(&aBook)) {
         const QFileInfo info(aSource.fileName);
         aBook.FilePath = info.absolutePath();

@@ -14,29 +14,6 @@ namespace {
 constexpr int kDotsPerMeter = 3780; // 96 dpi, fixed so that the bytes never vary
 constexpr int kPngQuality = 50;
 
-void paintBackground(const TMetaPage &aPage, TCanvas &aCanvas)
-{
-    const QColor face = toQColor(aPage.Param.FaceColor);
-    if (face.isValid())
-        aCanvas.painter().fillRect(aPage.BoundsRect(), face);
-}
-
-// Each object draws itself from its stored fields; a failing object is left
-// out rather than failing the save.
-void paintObjects(const TMetaPage &aPage, TCanvas &aCanvas)
-{
-    for (TCommonObj *obj : aPage.Objs()) {
-        if (!obj->GetVisible())
-            continue;
-        aCanvas.painter().save();
-        try {
-            obj->DrawObj(aCanvas);
-        } catch (const std::exception &) {
-        }
-        aCanvas.painter().restore();
-    }
-}
-
 } // namespace
 
 QImage paintBookThumbnail(TMetaBook &aBook)
@@ -50,22 +27,14 @@ QImage paintBookThumbnail(TMetaBook &aBook)
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
     image.fill(Qt::white);
-    const TMetaPage *page = aBook.Pages(1) ? aBook.Pages(1) : aBook.Pages(0);
+    TMetaPage *page = aBook.Pages(1) ? aBook.Pages(1) : aBook.Pages(0);
     if (!page)
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(scale, scale);
-    painter.setClipRect(QRect(0, 0, w, h));
+    painter.setClipRect(image.rect());
     TCanvas canvas(painter);
-    const TMetaPage *common = page->Page0();
-    if (common && !page->Param.Coating) {
-        paintBackground(*common, canvas);
-        paintObjects(*common, canvas);
-    } else {
-        paintBackground(*page, canvas);
-    }
-    paintObjects(*page, canvas);
+    page->ZoomPaint(canvas, scale);
     return image;
 }
 

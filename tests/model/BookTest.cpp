@@ -7,6 +7,7 @@
 #include "stream/ByteImage.h"
 
 #include "platform/Canvas.h"
+#include "platform/Cp932.h"
 
 #include <QImage>
 #include <QPainter>
@@ -127,6 +128,106 @@ TEST_F(BookTest, DamagedPageIsConfinedByTheOffsetTable)
     ASSERT_EQ(book().PageCount(), 3);
     EXPECT_EQ(book().Pages(2)->Count(), 1);
     EXPECT_EQ(book().Pages(0)->Count(), 1);
+}
+
+TEST_F(BookTest, PagesAreReadFromTheirTableOffsetsAndDamageIsReported)
+{
+    fillBook();
+    // Page 1's group becomes a class nobody knows: its child list is left
+    // behind in the stream, where page 2 used to follow.
+    TCommonObj *g = book().Pages(1)->AddObj(group());
+    g->AsCompo()->AddObj(leaf(1, 1));
+    book().Pages(2)->AddObj(leaf(7, 7));
+    const std::int64_t keep = book().Pages(2)->GetItems(0)->Id();
+    QByteArray bytes = save(book());
+    const QByteArray name = cp932::encode(u"テストグループ"), unknown = cp932::encode(u"テストグルーポ");
+    const qint64 first = bytes.indexOf(name), second = bytes.indexOf(name, first + 1);
+    ASSERT_GT(second, 0);
+    bytes.replace(first, unknown.size(), unknown);
+    bytes.replace(second, unknown.size(), unknown);
+
+    struct TReport { int page; qint64 offset; QString what; };
+    std::vector<TReport> reports;
+    info().OnDamage = [&](qint64 aOffset, const QString &aWhat) {
+        reports.push_back({book().LoadingPage(), aOffset, aWhat});
+    };
+    TMetaStream in(bytes);
+    EXPECT_TRUE(book().LoadFromStream(in)); // the pages themselves are whole
+    ASSERT_EQ(book().PageCount(), 3);
+    ASSERT_EQ(book().Pages(2)->Count(), 1);
+    EXPECT_EQ(book().Pages(2)->GetItems(0)->Id(), keep);
+    ASSERT_FALSE(reports.empty());
+    const QString text = QStringLiteral("「テストグルーポ」は知らないオブジェクトです（仮オブジェクトとして残しました）");
+    EXPECT_EQ(reports[0].page, 1);
+    EXPECT_EQ(reports[0].offset, first - 12); // the record: length, version, name length
+    EXPECT_EQ(reports[0].what, text);
+    for (const TReport &r : reports)
+        EXPECT_EQ(r.page, 1) << r.what.toStdString();
+    EXPECT_EQ(book().LoadingPage(), -1);
+}
+
+TEST_F(BookTest, TakeContentsSwapsBooksAndTheWorkPageFollows)
+{
+    fillBook();
+    TExecBook other(info());
+    for (int i = 0; i < 2; ++i) {
+        auto page = MakeObj<TAuthorPage>(info());
+        info().CreateName(*page);
+        other.AdoptPage(std::move(page))->AddObj(leaf(3, 3));
+    }
+    other.Pages(1)->SetPage0(other.Pages(0));
+    other.WinWidth = 1024;
+    other.DocName = QStringLiteral("他の本");
+    other.SetPage(1);
+    TMetaPage *theirs = other.Pages(1);
+    TMetaPage *ours = book().Pages(2);
+
+    book().TakeContents(other);
+    EXPECT_EQ(book().PageCount(), 2);
+    EXPECT_EQ(book().WorkPage(), theirs);
+    EXPECT_EQ(theirs->Parent(), &book());
+    EXPECT_EQ(theirs->Page0(), book().Pages(0));
+    EXPECT_EQ(book().WinWidth, 1024);
+    EXPECT_EQ(book().DocName, QStringLiteral("他の本"));
+    EXPECT_EQ(other.PageCount(), 3);
+    EXPECT_EQ(other.WorkPage(), nullptr);
+    EXPECT_EQ(ours->Parent(), &other);
+}
+
+TEST_F(BookTest, ZoomPaintDrawsThePageOverItsCommonPage)
+{
+    book().NewPageCreate();
+    auto filled = [&](double x, double y, TColor aColor, bool aVisible = true) {
+        auto obj = MakeObj<TTestRect>(info());
+        obj->SetPoints({{x, y}, {x + 100, y}, {x + 100, y + 100}, {x, y + 100}});
+        obj->Param.LineColor = clNone;
+        obj->Param.FaceColor = aColor;
+        obj->Param.Coating = true;
+        obj->SetVisible(aVisible);
+        return obj;
+    };
+    book().Pages(0)->AddObj(filled(0, 0, clRed));
+    book().Pages(1)->AddObj(filled(200, 100, clBlue));
+    book().Pages(1)->AddObj(filled(400, 0, clLime, false));
+    book().Pages(1)->SetPage0(book().Pages(0));
+    auto paint = [&] {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        TCanvas canvas(painter);
+        book().ZoomPaintPage(1, canvas, 0.5);
+        return image;
+    };
+    const QImage image = paint();
+    EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(125, 75), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(225, 25), QColor(Qt::white)); // hidden: not drawn
+    EXPECT_EQ(image.pixelColor(399, 299), QColor(Qt::white)); // the page, at half size
+    EXPECT_EQ(paint(), image);
+
+    // A page that paints its own background shows no common page.
+    book().Pages(1)->Param.Coating = true;
+    EXPECT_EQ(paint().pixelColor(25, 25), QColor(Qt::white));
 }
 
 TEST_F(BookTest, RemovingPages)

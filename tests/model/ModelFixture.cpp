@@ -66,8 +66,28 @@ const TObjInfo &TTestPageControl::ClassInfo()
     return info;
 }
 
+const TObjInfo &TTestRect::ClassInfo()
+{
+    static const TObjInfo info = [] {
+        TObjInfo i = ClassInfoOf(220, QStringLiteral("図形"), QStringLiteral("テスト四角"), setOf(otSurface),
+                                 setOf(atShow, atDrag, atSize, atRotate), &MakeAs<TTestRect>);
+        i.Origin64 = kOrigin;
+        return i;
+    }();
+    return info;
+}
+
+const TObjInfo &TTestAction::ClassInfo()
+{
+    static const TObjInfo info = ClassInfoOf(1400, QStringLiteral("アクション"), QStringLiteral("テスト動作"),
+                                             setOf(otAction), 0, &MakeAs<TTestAction>);
+    return info;
+}
+
 void registerTestClasses(TObjClassList &aList)
 {
+    aList.Add(TTestRect::ClassInfo());
+    aList.Add(TTestAction::ClassInfo());
     aList.Add(TTestLeaf::ClassInfo());
     aList.Add(TTestAuthorObj::ClassInfo());
     aList.Add(TTestExecObj::ClassInfo());
@@ -97,6 +117,17 @@ std::unique_ptr<TTestGroup> ModelTest::group()
     auto g = MakeObj<TTestGroup>(info());
     info().CreateName(*g);
     return g;
+}
+
+std::unique_ptr<TTestRect> ModelTest::rect(double x, double y, double w, double h)
+{
+    auto obj = MakeObj<TTestRect>(info());
+    obj->Param.LineColor = clBlack;
+    obj->Param.FaceColor = clNone;
+    obj->SetPoints({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+    obj->Maker()->CreateName(false);
+    obj->Maker()->SetCenter();
+    return obj;
 }
 
 QByteArray ModelTest::bytesOf(const TCommonObj &aObj)

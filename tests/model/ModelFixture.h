@@ -5,12 +5,15 @@
 //   "テスト両用"  one stored layout, an authoring and a lesson class
 //   "テストグループ" a composite
 //   "ページ制御"  a page-control stand-in that names a target page
+//   "テスト四角"  a drawable object with a four-point outline (TDrawObj)
+//   "テスト動作"  an action object that carries an action record
 #include "model/AClassList.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
 #include "model/CustomCompo.h"
 #include "model/LeafObj.h"
 #include "model/MakeInfo.h"
+#include "model/MetaObj.h"
 #include "model/ObjectRecord.h"
 #include "model/PageTarget.h"
 #include "model/SysInfo.h"
@@ -76,6 +79,23 @@ public:
     int TargetPage() const override { return Param.value1(); }
 };
 
+class TTestRect : public TDrawObj {
+public:
+    static constexpr std::int64_t kOrigin = 77;
+    using TDrawObj::TDrawObj;
+    static const TObjInfo &ClassInfo();
+    const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
+};
+
+class TTestAction : public TRepreLeaf, public IActionParam {
+public:
+    using TRepreLeaf::TRepreLeaf;
+    static const TObjInfo &ClassInfo();
+    const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
+    TActParam ActValue() const override { return Act; }
+    TActParam Act;
+};
+
 void registerTestClasses(TObjClassList &aList);
 
 class ModelTest : public ::testing::Test {
@@ -86,6 +106,8 @@ protected:
     // A named test leaf with a four-point outline at (x, y).
     std::unique_ptr<TTestLeaf> leaf(double x = 10, double y = 20, std::uint8_t layer = 0, std::int32_t priority = 0);
     std::unique_ptr<TTestGroup> group();
+    // A named drawable rectangle, corners clockwise from the top left.
+    std::unique_ptr<TTestRect> rect(double x, double y, double w, double h);
     static QByteArray bytesOf(const TCommonObj &aObj);
 
     TManualClock clock{kStartUtc};

@@ -136,9 +136,10 @@ TEST_F(BookDamageTest, DamagedPagesAndRecordsAreReportedWhereTheyLie)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.pagesListed, 4);
     EXPECT_EQ(r.pageCount, 3); // the pages after the damaged one still load
+    // In the order they were read.
     const std::vector<TLoadWarning> expected = {
-        {2, table[2], QStringLiteral("ページ 2 を読めませんでした")},
         {1, unknownAt, QStringLiteral("「テスト鐘」は知らないオブジェクトです（仮オブジェクトとして残しました）")},
+        {2, table[2], QStringLiteral("ページ 2 を読めませんでした")},
         {3, damagedAt, QStringLiteral("オブジェクト「テスト図形」の記録が壊れています")},
     };
     EXPECT_EQ(r.warnings, expected);
@@ -148,7 +149,7 @@ TEST_F(BookDamageTest, DamagedPagesAndRecordsAreReportedWhereTheyLie)
     ASSERT_TRUE(files.SaveToStream(world.ctx->AuthorBook(), again));
     const TBookLoadResult back = load(again.data());
     ASSERT_EQ(back.warnings.size(), 2u);
-    EXPECT_EQ(back.warnings[0].text, expected[1].text);
+    EXPECT_EQ(back.warnings[0].text, expected[0].text);
     EXPECT_EQ(back.warnings[1].text, expected[2].text);
 }
 

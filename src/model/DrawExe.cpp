@@ -1,0 +1,172 @@
+#include "model/DrawExe.h"
+
+#include "model/CustomMaker.h"
+#include "model/MakeInfo.h"
+#include "model/MetaObj.h"
+#include "model/ModelHooks.h"
+#include "model/NullObj.h"
+#include "model/ObjInfo.h"
+#include "model/SysInfo.h"
+#include "platform/GeomFunc.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mirtas {
+
+namespace {
+
+bool has(TExeType aSet, TExeKind aKind) { return (aSet & (1u << aKind)) != 0; }
+
+} // namespace
+
+TDrawExe::TDrawExe(TDrawObj &aSelf) : TDrawingExe(aSelf), FObj(aSelf) {}
+
+void TDrawExe::DoAct(TCommonObj *aClient)
+{
+    const auto *action = dynamic_cast<const IActionParam *>(aClient);
+    if (!action)
+        return;
+    const TActParam act = action->ActValue();
+    const TExeType exe = act.ExeType;
+    if (has(exe, exShow) || has(exe, exHide) || has(exe, exAlt))
+        OnOff(exe);
+    if (has(exe, exMove))
+        Move(act);
+    if (has(exe, exRotate))
+        ActRotate(act);
+    if (has(exe, exLineSymm))
+        ActReverse();
+    if (has(exe, exTurnUpside))
+        ActTurnUpside();
+    if (has(exe, exScaling))
+        ActScale(act.Scaling);
+    // The sprite background (while animations run) and the handle set of
+    // the grabbed object follow with the compositor and the mouse handler.
+}
+
+bool TDrawExe::OnOff(TExeType pExec)
+{
+    bool visible = FObj.GetVisible();
+    if (has(pExec, exShow))
+        visible = true;
+    if (has(pExec, exHide))
+        visible = false;
+    if (has(pExec, exAlt))
+        visible = !inSet(FObj.Param.ActType, atShow);
+    FObj.SetVisible(visible);
+    FObj.Param.ActType = visible ? include(FObj.Param.ActType, atShow) : exclude(FObj.Param.ActType, atShow);
+    if (visible && FObj.Param.Transparency != 0)
+        FObj.ReMake();
+    if (IPageSurface *surface = Info().Base) {
+        const int grow = RoundEven(FObj.Param.Width / 2.0 + 0.1);
+        surface->InvalidateRect(FObj.BoundsRect().adjusted(-grow, -grow, grow, grow), true);
+    }
+    return true;
+}
+
+void TDrawExe::Move(const TActParam &aActValue)
+{
+    TRealPoint offset{aActValue.MovePosX, aActValue.MovePosY};
+    const TSysInfo *sys = Info().SysInfo();
+    const double zoom = sys ? sys->Zoom() : 1.0;
+    if (std::abs(zoom - 1.0) > 0.001) {
+        offset.rx *= zoom;
+        offset.ry *= zoom;
+    }
+    if (!std::isfinite(offset.rx) || !std::isfinite(offset.ry))
+        return;
+    if (std::abs(offset.rx) < 0.01 && std::abs(offset.ry) < 0.01)
+        return;
+    // Keeping the object inside the mouse handler's bounds joins with the handler.
+    Move(offset);
+}
+
+void TDrawExe::Move(const TRealPoint &pOffset)
+{
+    if (!std::isfinite(pOffset.rx) || !std::isfinite(pOffset.ry))
+        return;
+    TGrabRect grabs;
+    FObj.PolygonToGrab(grabs);
+    for (TRealPoint &p : grabs) {
+        p.rx += pOffset.rx;
+        p.ry += pOffset.ry;
+    }
+    Apply(grabs);
+}
+
+bool TDrawExe::ActRotate(const TActParam &aActValue)
+{
+    const double angle = aActValue.Angle;
+    if (angle == 0.0 || !std::isfinite(angle))
+        return false;
+    // Turning about a push pin joins with the pins.
+    TGrabRect grabs;
+    FObj.PolygonToGrab(grabs);
+    Apply(RotateAbout(grabs, FObj.RCenter(), angle));
+    return true;
+}
+
+void TDrawExe::ActScale(double aRate)
+{
+    if (!(std::isfinite(aRate) && aRate > 0.0))
+        return;
+    FObj.Scaling(aRate, FObj.BCenter());
+    if (TCustomMaker *maker = FObj.Maker()) {
+        maker->SetCenter();
+        maker->Update();
+    }
+}
+
+void TDrawExe::ActReverse()
+{
+    FObj.ReverseObj();
+    if (TCustomMaker *maker = FObj.Maker()) {
+        maker->SetCenter();
+        maker->Update();
+    }
+}
+
+void TDrawExe::ActTurnUpside()
+{
+    FObj.TurnUpside();
+    if (TCustomMaker *maker = FObj.Maker()) {
+        maker->SetCenter();
+        maker->Update();
+    }
+}
+
+void TDrawExe::Apply(const TGrabRect &aGrabs)
+{
+    if (TCustomMaker *maker = FObj.Maker())
+        maker->ReMake(&aGrabs);
+    else
+        FObj.GrabToPolygon(aGrabs);
+}
+
+bool TDrawExe::StopChain(const TObjList &aCircuit, const TCommonObj *aAction) const
+{
+    const TCommonObj *target = FObj.LinkedObj();
+    if (aCircuit.empty() || !target || aCircuit.size() >= kMaxCircuit)
+        return true;
+    if (aAction && aCircuit.size() > 1 && !inSet(target->GetObjInfo().FormType, otConductor)
+        && target->Param.ObjName != QStringLiteral("コピー＆複数ペースト"))
+        return true;
+    if (!dynamic_cast<const TNullObj *>(aCircuit.front()))
+        return true;
+    return std::find(aCircuit.begin(), aCircuit.end(), &FObj) != aCircuit.end();
+}
+
+void TDrawExe::Exec(TObjList &aCircuit, TCommonObj *aAction)
+{
+    if (aAction)
+        DoAct(aAction);
+    if (StopChain(aCircuit, aAction))
+        return;
+    aCircuit.push_back(&FObj);
+    if (TExe *next = FObj.LinkedObj()->Ex())
+        next->Exec(aCircuit, aAction);
+}
+
+} // namespace mirtas
