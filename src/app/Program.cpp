@@ -44,6 +44,7 @@ void TProgram::start()
 
     // The model: every class registered, the palette table applied.
     FContext = std::make_unique<TAppContext>(FClock, FMessages);
+    FContext->SysInfo().SetScreenScale(FScreen);
     registerAllClasses(FContext->ObjClassList());
     FContext->ObjClassList().LoadPaletteIdx();
     QApplication::setApplicationDisplayName(FBuiltIn.applicationTitle());
