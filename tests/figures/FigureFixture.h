@@ -1,6 +1,6 @@
 #pragma once
-// A fresh application context per test with the model's and the figure
-// family's classes registered, at 96 dpi and zoom 1.
+// A fresh application context per test with the model's classes, the figure
+// family and the line figures registered, at 96 dpi and zoom 1.
 #include "figures/RegisterFigures.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
@@ -36,14 +36,24 @@ protected:
         obj->Maker()->SetCenter();
         return obj;
     }
+    // The same with the given outline.
+    template <typename T>
+    std::unique_ptr<T> make(const TGrabRect &aPoints)
+    {
+        auto obj = make<T>();
+        obj->GrabToPolygon(aPoints);
+        obj->Maker()->SetCenter();
+        return obj;
+    }
 
     // The figure as a record, and read back from it in the current mode.
-    std::unique_ptr<TCommonObj> roundTrip(const TCommonObj &aObj)
+    static QByteArray recordOf(const TCommonObj &aObj)
     {
         TMetaStream out;
         writeObject(out, aObj);
-        return readBack(out.data());
+        return out.data();
     }
+    std::unique_ptr<TCommonObj> roundTrip(const TCommonObj &aObj) { return readBack(recordOf(aObj)); }
     std::unique_ptr<TCommonObj> readBack(const QByteArray &aRecord)
     {
         TMetaStream in(aRecord);

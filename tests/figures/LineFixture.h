@@ -1,65 +1,11 @@
 #pragma once
-// A fresh application context per test with the model's classes and the line
-// figures registered, at 96 dpi and zoom 1.
+// The line-figure tests share the figures' context (registerFigureClasses
+// registers the line figures too).
+#include "FigureFixture.h"
 #include "figures/RegisterLines.h"
-#include "model/AClassList.h"
-#include "model/AppContext.h"
-#include "model/MakeInfo.h"
-#include "model/ObjectRecord.h"
-#include "model/RegisterModel.h"
-#include "model/SysInfo.h"
-#include "platform/Clock.h"
-#include "platform/MessageService.h"
-#include "stream/MetaStream.h"
-
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace mirtas::test {
 
-class LineTest : public ::testing::Test {
-protected:
-    LineTest() : ctx(std::make_unique<TAppContext>(clock, messages))
-    {
-        registerModelClasses(ctx->ObjClassList());
-        registerLineClasses(ctx->ObjClassList());
-    }
-
-    TMakeInfo2 &info() { return ctx->MakeInfo(); }
-
-    // A figure of class T, named, with its bounds and centres computed.
-    template <typename T>
-    std::unique_ptr<T> make()
-    {
-        auto obj = MakeObj<T>(info());
-        obj->Maker()->CreateName(false);
-        obj->Maker()->SetCenter();
-        return obj;
-    }
-    template <typename T>
-    std::unique_ptr<T> make(const TGrabRect &aPoints)
-    {
-        auto obj = make<T>();
-        obj->GrabToPolygon(aPoints);
-        obj->Maker()->SetCenter();
-        return obj;
-    }
-
-    static QByteArray recordOf(const TCommonObj &aObj)
-    {
-        TMetaStream out;
-        writeObject(out, aObj);
-        return out.data();
-    }
-    std::unique_ptr<TCommonObj> readBack(const QByteArray &aRecord)
-    {
-        TMetaStream in(aRecord);
-        return readObject(in, info()).obj;
-    }
-
-    TManualClock clock{1704067200000};
-    TScriptedMessages messages;
-    std::unique_ptr<TAppContext> ctx;
-};
+class LineTest : public FigureTest {};
 
 } // namespace mirtas::test
