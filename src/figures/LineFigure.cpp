@@ -1,5 +1,7 @@
 #include "figures/LineFigure.h"
 
+#include "figures/FigureSurface.h"
+
 #include "model/CustomMaker.h"
 #include "model/GrabInfo.h"
 #include "model/MetaObj.h"
@@ -10,7 +12,6 @@
 
 namespace mirtas {
 
-QString OwnValueCommand() { return QStringLiteral("固有値"); }
 
 TObjInfo LineClassInfo(std::int32_t aIndexNo, const QString &aName, TFormType aFormType, TActType aActType,
                        const QString &aCaption, const QString &aHint, const QString &aFilePath,
@@ -25,15 +26,10 @@ TObjInfo LineClassInfo(std::int32_t aIndexNo, const QString &aName, TFormType aF
 
 TObjParam LineDefaultParam(std::int32_t aGrabs, TColor aLineColor)
 {
-    TObjParam p;
-    p.Layer = 10;
-    p.Priority = 50;
-    p.ActType = setOf(atShow);
-    p.Width = 1;
-    p.Grabs = aGrabs;
+    // The figures' defaults, without a face.
+    TObjParam p = FigureParam(aGrabs);
     p.LineColor = aLineColor;
     p.FaceColor = clNone;
-    p.Transparency = 0;
     p.Coating = false;
     return p;
 }

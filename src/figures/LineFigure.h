@@ -2,6 +2,7 @@
 // What the line figures share: their class records, default parameters,
 // the own-value command, handles that follow the point count, whole-pixel
 // drawing and bounds that hold the band a click may hit.
+#include "figures/FigureSurface.h" // OwnValueCommand
 #include "model/ObjInfo.h"
 #include "platform/Color.h"
 #include "platform/RealPoint.h"
@@ -17,8 +18,6 @@ namespace mirtas {
 class TCanvas;
 class TDrawObj;
 
-// The command of the own value.
-QString OwnValueCommand();
 
 // The class record of a palette entry in the category "図形".
 TObjInfo LineClassInfo(std::int32_t aIndexNo, const QString &aName, TFormType aFormType, TActType aActType,
