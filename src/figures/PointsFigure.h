@@ -31,7 +31,7 @@ public:
 
     // Removes point pNo when it is one and at least 4 points are there.
     virtual bool DeletePoint(int pNo);
-    void DelPoint(int pNo) override { DeletePoint(pNo); }
+    bool DelPoint(int pNo) override { return DeletePoint(pNo); }
     // Puts a point into the segment nearest to it.
     void SupPoint(const TRealPoint &pPoint) override;
 

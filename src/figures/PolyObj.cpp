@@ -78,12 +78,13 @@ TGrabRect TPolyObj::FormatGrab(int pNo, const TRealPoint &pOffset, const TGrabRe
     return TDrawObj::FormatGrab(pNo, pOffset, pDragRect, pWidth);
 }
 
-void TPolyObj::DelPoint(int pNo)
+bool TPolyObj::DelPoint(int pNo)
 {
     if (!FreePolygonCanDelete(int(FPolygon.size())) || pNo < 0 || std::size_t(pNo) >= FPolygon.size())
-        return;
+        return false;
     FPolygon.erase(FPolygon.begin() + pNo);
     HandlesFollowOutline();
+    return true;
 }
 
 void TPolyObj::SupPoint(const TRealPoint &pPoint)

@@ -27,7 +27,7 @@ public:
     // The vertex alone moves.
     TGrabRect FormatGrab(int pNo, const TRealPoint &pOffset, const TGrabRect &pDragRect, int pWidth) override;
     // Removes vertex pNo while 4 or more remain.
-    void DelPoint(int pNo) override;
+    bool DelPoint(int pNo) override;
     // Adds a vertex at pPoint into the nearest side.
     void SupPoint(const TRealPoint &pPoint) override;
     int MinGrabs() const override { return int(FPolygon.size()); }

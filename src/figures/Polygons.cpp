@@ -129,10 +129,12 @@ TGrabRect TkOctagonfs::FormatGrab(int pNo, const TRealPoint &pOffset, const TGra
     return NGonFormatGrab(pNo, pOffset, pDragRect);
 }
 
-void TkOctagonfs::DelPoint(int)
+bool TkOctagonfs::DelPoint(int)
 {
-    if (F角数 > kMinCorners)
-        SetCorners(F角数 - 1);
+    if (F角数 <= kMinCorners)
+        return false;
+    SetCorners(F角数 - 1);
+    return true;
 }
 
 bool TkOctagonfs::Rs_NumberSpec(int aValue, IMessageService &aMessages)

@@ -56,7 +56,7 @@ public:
     bool CheckForm(int pNo, const TGrabRect &pRect, TRealPoint &pOffset) override;
     TGrabRect FormatGrab(int pNo, const TRealPoint &pOffset, const TGrabRect &pDragRect, int pWidth) override;
     // One corner fewer (while N > 3): same centre, radius and first direction.
-    void DelPoint(int pNo) override;
+    bool DelPoint(int pNo) override;
     // Regular polygons take no free vertices.
     void SupPoint(const TRealPoint &) override {}
 

@@ -33,6 +33,13 @@ bool TCommonObj::PtinSelf(const TRealPoint &aPos, TSearch aKind) const
         return false;
     if (aKind == k_DrawObj && (!ICan(atShow) || Param.Rocking))
         return false;
+    if (aKind == k_Visible && !GetVisible())
+        return false;
+    if (aKind == k_Coat) {
+        const TFormType form = GetObjInfo().FormType;
+        if (!GetVisible() || !inSet(form, otSurface) || inSet(form, otStamp))
+            return false;
+    }
     return FBoundsRect.contains(QPoint(RoundEven(aPos.rx), RoundEven(aPos.ry)));
 }
 
@@ -146,6 +153,8 @@ TCommonObj *TCommonObj::Search(const TRealPoint &aPos, TSearch aKind)
 }
 
 bool TCommonObj::CanDrag(const TCommonObj *) const { return true; }
+
+TCommonObj *TCommonObj::LinkObjFrom(TCommonObj *, int, int) { return FPool ? nullptr : this; }
 
 int TCommonObj::PriorityOf(const TCommonObj *) const { return -1; }
 

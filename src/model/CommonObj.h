@@ -25,7 +25,11 @@ class TExe;
 class TLink;
 class TMakeInfo2;
 class TMetaStream;
+class IGrabHandle;
+class IOwnGrab;
 struct TObjInfo;
+// An interaction state class of the mouse handlers (defined above the model).
+struct TEventClassInfo;
 
 // A list of nodes that it does not own.
 using TObjList = std::vector<TCommonObj *>;
@@ -126,6 +130,19 @@ public:
     // Whether the node is stored as an object record that may stand in a
     // child list (a book stores its page section instead).
     virtual bool StoredAsRecord() const { return true; }
+    // The interaction state the node wants in place of aEvent; none leaves
+    // the choice to the handler. Base: aEvent itself.
+    virtual const TEventClassInfo *OwnEvent(IGrabHandle *, const TEventClassInfo *aEvent) { return aEvent; }
+    // The node that a link gesture from aObj to (aX, aY) reaches: with no
+    // aObj the link source. Leaves answer themselves, composites none.
+    virtual TCommonObj *LinkObjFrom(TCommonObj *aObj, int aX, int aY);
+    // The point others snap to when the class keeps it live (atAdsorbPos).
+    virtual TRealPoint AdsorbPosition() const { return BCenter(); }
+    // The snapping distance for lesson snapping, in pixels.
+    virtual double AdsorbRangeOf() const { return 23.0; }
+    // Told that aObj snapped onto this node's point aPos.
+    virtual void Adsorbed(const TRealPoint &, TCommonObj *) {}
+    virtual IOwnGrab *AsOwnGrab() { return nullptr; }
     virtual IRepresent *AsRepresent() { return nullptr; }
     const IRepresent *AsRepresent() const { return const_cast<TCommonObj *>(this)->AsRepresent(); }
     virtual TCustomCompo *AsCompo() { return nullptr; }

@@ -233,6 +233,15 @@ void TDrawObj::DrawObj(TCanvas &aCanvas, const TGrabRect &aPoints)
 
 void TDrawObj::ZMDrawObj(TCanvas &aCanvas, const TGrabRect &aPolygon, double) { DrawObj(aCanvas, aPolygon); }
 
+void TDrawObj::DrawDragImage(TCanvas &aCanvas, const TGrabRect &aPoints)
+{
+    QPainter &painter = aCanvas.painter();
+    painter.save();
+    painter.setOpacity(painter.opacity() * kTransparentOpacity);
+    DrawObj(aCanvas, aPoints);
+    painter.restore();
+}
+
 void TDrawObj::ZoomDraw(TCanvas &aCanvas, double aZoom, double px, double py)
 {
     if (!ZoomDrawable(aZoom, px, py))

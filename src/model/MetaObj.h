@@ -124,6 +124,7 @@ public:
     void DrawCenterMark(TCanvas &aCanvas);
     // The snapping distance at the current zoom: Adsorb × zoom.
     double AdsorbRange() const;
+    double AdsorbRangeOf() const override { return AdsorbRange(); }
     void SetAdsorbRange(double aRange) { EventParam.Adsorb = aRange; }
     // The opposite handle of an eight-handle frame: 0↔2, 1↔3, 4↔5, 6↔7;
     // -1 for any other handle.
@@ -153,8 +154,9 @@ public:
     // Painting with the colour tool: FaceColor := aColor, Coating := true
     // unless aColor is "none"; aMore := true. Always true.
     virtual bool TakeColor(const TRealPoint &aPoint, TColor aColor, bool &aMore);
-    // Remove / add an outline point (classes with free outlines).
-    virtual void DelPoint(int) {}
+    // Remove / add an outline point (classes with free outlines). DelPoint
+    // answers whether the point went.
+    virtual bool DelPoint(int) { return false; }
     virtual void SupPoint(const TRealPoint &) {}
     // Whether creation by clicks ends at this release: the right button ends
     // it; otherwise, from the second click on (pSequence ≥ 1), whether
@@ -176,6 +178,9 @@ public:
     // Brush solid in FaceColor when painted, else clear; pen clear when the
     // line colour is "none", else the settings object's zoom-aware pen.
     virtual void SetDrawStyle(TCanvas &aCanvas);
+    // The image shown while the object is dragged: its drawing at aPoints,
+    // half opaque.
+    virtual void DrawDragImage(TCanvas &aCanvas, const TGrabRect &aPoints);
 
     // Whether painted and transparent (drawn without a kept picture).
     bool IsTranslucent() const { return Param.Coating && Param.Transparency != 0; }

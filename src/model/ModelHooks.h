@@ -5,10 +5,13 @@
 // holds plain non-owning pointers that those layers clear when they go.
 #include "model/ObjKinds.h"
 
+#include <QPoint>
 #include <QRect>
+#include <vector>
 
 namespace mirtas {
 
+class TCanvas;
 class TCommonObj;
 
 // The page surface (the view that shows the current book).
@@ -42,6 +45,41 @@ class IActionParam {
 public:
     virtual ~IActionParam() = default;
     virtual TActParam ActValue() const = 0;
+};
+
+// Nodes that draw and hit-test their own handles (traces and the like).
+class IOwnGrab {
+public:
+    virtual ~IOwnGrab() = default;
+    // Whether handle aIndex is hit at aPoint.
+    virtual bool PtInOwnGrab(int aIndex, const QPoint &aPoint) const = 0;
+    virtual void DrawOwnGrab(TCanvas &aCanvas, int aIndex) const = 0;
+    // The handle's rectangle relative to its position.
+    virtual QRect OwnGrabRect(int aIndex) const = 0;
+};
+
+// The operator codes of the authoring history.
+enum TUndoOperator : int {
+    uoCreate = 1, uoDelete = 2, uoKeyMove = 3, uoMouseMove = 5, uoLink = 8,
+    uoEdit = 20, uoPriority = 21, uoClock = 25
+};
+
+// The one place every authoring change is recorded before it is made. The
+// history fills it; without one nothing is recorded.
+class IAuthorRecord {
+public:
+    virtual ~IAuthorRecord() = default;
+    // One object, before the change aOperator makes to it.
+    virtual void Add(int aOperator, TCommonObj *aClient, bool aPriority = false) = 0;
+    // A link from the action aClient to aTarget, before it is made or undone.
+    virtual void AddLink(TCommonObj *aClient, TCommonObj *aTarget) = 0;
+    // Every object of a selection as one step.
+    virtual void AddMulti(int aOperator, const std::vector<TCommonObj *> &aObjs, bool aPriority = false) = 0;
+    // An edit that did not happen after all: drop the top record when it is
+    // aOperator on aObj.
+    virtual void RemoveTop(int aOperator, TCommonObj *aObj) = 0;
+    // Leave recording into an animation.
+    virtual void LeaveAnimation() = 0;
 };
 
 // Told when a node is destroyed, so that non-owning references to it are

@@ -43,7 +43,14 @@ enum TActKind : std::uint8_t {
 };
 
 // Which nodes a hit test may return.
-enum TSearch : std::uint8_t { k_All = 0, k_noRock = 1, k_DrawObj = 2 };
+// k_All finds every node; k_noRock skips locked nodes; k_DrawObj skips
+// locked nodes and those that cannot be shown; k_Visible finds visible
+// nodes only (locked ones included); k_Coat finds paintable surfaces;
+// k_Item finds the part of a composite at the point.
+enum TSearch : std::uint8_t {
+    k_All = 0, k_noRock = 1, k_DrawObj = 2, k_Visible = 3, k_Coat = 4, k_Item = 5
+};
+constexpr TSearch k_allObj = k_All;
 
 // One element of a 32-bit set.
 constexpr std::uint32_t setOf(unsigned element) { return element < 32 ? (1u << element) : 0u; }

@@ -1,0 +1,87 @@
+#pragma once
+// The mouse handler of the authoring window's page: placing, selecting,
+// moving, reshaping and turning objects, linking, painting, the dropper and
+// the property box, and the commands that act on the selection.
+#include "interact/MouseEventHandler.h"
+
+#include <QPoint>
+
+namespace mirtas {
+
+class TPropertyEvent;
+
+class TAuthorHandler : public TMouseEventHandler {
+public:
+    // Arrow key codes.
+    enum : int { vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40 };
+
+    TAuthorHandler(IPageView &aView, TMakeInfo2 &aInfo);
+    ~TAuthorHandler() override;
+
+    void Construct(TMouseEventHandler *aHandler) override;
+
+    void MouseDown(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
+    void MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
+
+    TCommonObj *CreateObject(const QString &aClass, TCustomCompo *aPool) override;
+    void CreateEvent(TEventClass aEvent, TCommonObj *aObj) override;
+    void CreateEvent(IToolAction *aAction, TObjMode aObjMode) override;
+    using TMouseEventHandler::CreateEvent;
+    void CreateNormalEvent() override;
+    void CreateNullEvent() override;
+    void PaintGrab(TCanvas &aCanvas) override;
+    void ClearActive() override;
+
+    // The page shown changed (or was opened): snapping works on it.
+    void PageChanged();
+
+    // ---- commands acting on the selection ----
+    // Arrow keys (37–40): 1 pixel, 10 with Shift. False when not an arrow.
+    bool KeyArrow(int aKey, TShiftState aShift);
+    // Cycles a multiple selection through all / shown objects / actions.
+    void KeyTab();
+    void SelectAll();
+    void ClearSelection();
+    // Refused (false) while typing or moving and in tool modes other than
+    // omNon and omActive.
+    bool DeleteSelection();
+    // The rotate tool button went down or up; refused during a multiple selection.
+    bool SetRotate(bool aDown);
+    // Mirror left-right, or turn upside down; refused during a multiple selection.
+    bool Mirror(bool aUpside);
+    // Toggles the lock of aObj (the active object when none), or of every
+    // object of a multiple selection.
+    void ToggleLock(TCommonObj *aObj = nullptr);
+    // Link mode on or off (the link command's check).
+    void SetLink(IToolAction *aAction, bool aOn);
+    // Painting and the dropper (exclusive); refused during a multiple selection.
+    bool SetCoating(IToolAction *aAction, bool aOn);
+    bool SetSpoit(IToolAction *aAction, bool aOn);
+    void SetAdsorbMode(bool aOn);
+
+    // Whether the current state is a multiple selection.
+    bool MultiSelecting() const;
+    // The selected objects (the active object, or the multiple selection).
+    TObjList Selection() const;
+    TPropertyEvent *PropertyEvent() const { return FPropertyEvent.get(); }
+    // Where the last release happened (the clipboard pastes there).
+    QPoint LastClick() const { return FLastClick; }
+    // The page widget shows the context menu at the point.
+    std::function<void(int, int)> OnPopupMenu;
+
+protected:
+    TEventClass ChooseEvent(TShiftState aShift, int X, int Y) override;
+
+private:
+    void FreePropertyEvent();
+    // Alt-click: the property box on the object at the point; whether the
+    // press was taken.
+    bool AltClick(TShiftState aShift, int X, int Y);
+    void MoveSelection(const TRealPoint &aOffset);
+
+    std::unique_ptr<TPropertyEvent> FPropertyEvent;
+    QPoint FLastClick;
+    bool FPopupPress = false;
+};
+
+} // namespace mirtas

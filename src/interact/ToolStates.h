@@ -1,0 +1,102 @@
+#pragma once
+// The tool modes of authoring: linking actions to objects, painting with
+// the sample colour, the colour dropper, and the property box.
+#include "interact/CustomEvent.h"
+
+#include <QPoint>
+
+namespace mirtas {
+
+// The property box (its contents arrive with their own window); the
+// handler only opens and closes it.
+class IPropertyBox {
+public:
+    virtual ~IPropertyBox() = default;
+    virtual void Open(const TObjList &aObjs) = 0;
+    virtual void Close() = 0;
+    virtual bool Showing() const = 0;
+};
+
+// Link mode: a click on an action object, then on the objects it drives.
+class TLinkEvent : public TCustomObjEvent {
+public:
+    TLinkEvent(TMouseEventHandler &aOwner, TCommonObj *aObj);
+    MIRTAS_EVENT_CLASS()
+
+    void Leave() override;
+    bool IsContinue(TMouseEventHandler &, TShiftState, int, int) override;
+    void ChangeObj(TCommonObj *aObj) override;
+    void MouseDown(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
+    void MouseMove(TShiftState aShift, int X, int Y) override;
+    void MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
+    TEventClass ChangeClass() override { return FChangeClass; }
+    void PaintOver(TCanvas &aCanvas) override;
+
+private:
+    void Redraw(int X, int Y);
+    void End(TCommonObj *aTarget);
+    void InvalidateLine() const;
+
+    TEventClass FChangeClass = nullptr;
+    QPoint FLinkPos{-1, -1};
+};
+
+// Painting surfaces with the sample colour.
+class TCoatingEvent : public TCustomObjEvent {
+public:
+    TCoatingEvent(TMouseEventHandler &aOwner, TCommonObj *aObj);
+    MIRTAS_EVENT_CLASS()
+
+    void Leave() override;
+    void ChangeObj(TCommonObj *aObj) override;
+    void MouseDown(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
+    void MouseMove(TShiftState aShift, int X, int Y) override;
+    void MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
+    bool CanCoat() override { return true; }
+    // Whether the object (given and hit, or found paintable) can be painted.
+    virtual bool CanCoatAt(int X, int Y, TCommonObj *aObj);
+    virtual bool CoatAt(int X, int Y) = 0;
+};
+
+class TDeCoatingEvent : public TCoatingEvent {
+public:
+    using TCoatingEvent::TCoatingEvent;
+    MIRTAS_EVENT_CLASS()
+    bool CoatAt(int X, int Y) override;
+};
+
+// The colour dropper: every press reads the page as last painted.
+class TSpoitEvent : public TCustomEvent {
+public:
+    TSpoitEvent(TMouseEventHandler &aOwner, TCommonObj *aObj);
+    MIRTAS_EVENT_CLASS()
+    void Leave() override;
+    bool IsContinue(TMouseEventHandler &aHandler, TShiftState aShift, int X, int Y) override;
+};
+
+class TDeSpoitEvent : public TSpoitEvent {
+public:
+    using TSpoitEvent::TSpoitEvent;
+    MIRTAS_EVENT_CLASS()
+};
+
+// The property box is open: the handler's mouse events are set aside.
+class TPropertyEvent : public TCustomEvent {
+public:
+    TPropertyEvent(TMouseEventHandler &aOwner, TCommonObj *aObj);
+    ~TPropertyEvent() override;
+    MIRTAS_EVENT_CLASS()
+
+    void MouseMove(TShiftState aShift, int X, int Y) override;
+    // Opens the box on the selection in force, or on the object.
+    void OpenBox();
+
+private:
+    TObjMode FSaveMode;
+    std::function<void(TMouseButton, TShiftState, int, int)> FSaveDown, FSaveUp;
+    std::function<void(TShiftState, int, int)> FSaveMove;
+    std::function<void()> FSaveDbl;
+    const void *FSaveOwner;
+};
+
+} // namespace mirtas
