@@ -1,6 +1,11 @@
 #include "app/Program.h"
 
 #include "app/BaseForm.h"
+#include "interact/Adsorb.h"
+#include "interact/AuthorHandler.h"
+#include "interact/GripGrabs.h"
+#include "interact/PaletteRequest.h"
+#include "model/SysInfo.h"
 #include "app/ClassRegistry.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
@@ -32,6 +37,17 @@ TProgram::TProgram(const TFolderInputs &inputs, QStringList arguments, IMessageS
 
 TProgram::~TProgram()
 {
+    // The handler goes before the page it covers and the model it edits.
+    if (FSurface)
+        FSurface->setHandler(nullptr, nullptr);
+    if (FContext) {
+        FContext->SysInfo().SetGrabHandle(nullptr);
+        FContext->SysInfo().SetAdsorb(nullptr);
+        FContext->SysInfo().SetObjBase(nullptr);
+    }
+    FPalette.reset();
+    FHandler.reset();
+    delete FSplash; // still up when the program ends before it is clicked away
     if (FTemp)
         FTemp->clearTemp();
 }
@@ -81,6 +97,23 @@ void TProgram::start()
         FContext->AuthorBook().Paint(canvas);
     });
 
+    // The authoring handler over the page: the mouse and keys edit the page shown.
+    TSysInfo &sys = FContext->SysInfo();
+    FHandler = std::make_unique<TAuthorHandler>(*FSurface, FContext->MakeInfo());
+    FHandler->RootObj = [this]() -> TCustomCompo * { return FContext->AuthorBook().WorkPage(); };
+    FHandler->Messages = &FMessages;
+    FPalette = std::make_unique<TPaletteRequest>(*FHandler, sys);
+    FHandler->RequestNewObj = [this] {
+        FPalette->PageNo = FContext->AuthorBook().GetPage();
+        return (*FPalette)();
+    };
+    FHandler->Construct(nullptr);
+    sys.SetObjBase(FSurface);
+    sys.SetGrabHandle(FHandler.get());
+    sys.SetAdsorb(FHandler->GripGrabs()->Adsorb());
+    FSurface->setMessages(&FMessages);
+    FSurface->setHandler(FHandler.get(), FHandler.get());
+
     // A book named on the command line opens at once.
     if (!FArguments.isEmpty() && !FArguments.first().startsWith(QLatin1Char('-')))
         openBook(FArguments.first());
@@ -110,6 +143,8 @@ void TProgram::showCurrentPage()
 {
     const TAuthorBook &book = FContext->AuthorBook();
     FSurface->setPageSize(QSize(book.WinWidth, book.WinHeight));
+    if (FHandler)
+        FHandler->PageChanged();
     FSurface->update();
 }
 

@@ -17,6 +17,8 @@
 namespace mirtas {
 
 class TAppContext;
+class TAuthorHandler;
+class TPaletteRequest;
 class TBaseForm;
 class TOpening;
 class TPageWindow;
@@ -34,6 +36,7 @@ public:
     const TFolders &folders() const { return FFolders; }
     const TSettings &settings() const { return FSettings; }
     TPageWindow *window() const { return FWindow.get(); }
+    TAuthorHandler *handler() const { return FHandler.get(); }
     TAppContext &context() const { return *FContext; }
 
     // Opens a book file into the authoring book; false (after a message) when
@@ -58,6 +61,8 @@ private:
     std::unique_ptr<TLoadSave> FFiles;
     QPointer<TOpening> FSplash;
     TBaseForm *FSurface = nullptr; // owned by the window
+    std::unique_ptr<TAuthorHandler> FHandler;
+    std::unique_ptr<TPaletteRequest> FPalette;
     std::unique_ptr<TPageWindow> FWindow;
 };
 
