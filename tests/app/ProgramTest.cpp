@@ -1,12 +1,19 @@
 #include "app/BaseForm.h"
 #include "app/PageWindow.h"
 #include "app/Program.h"
+#include "interact/AuthorHandler.h"
+#include "interact/GripGrabs.h"
+#include "model/MetaPage.h"
+#include "model/SysInfo.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
 #include "persist/BookSamples.h"
 #include "persist/LoadSave.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -74,4 +81,68 @@ TEST_F(ProgramTest, OpensTheBookNamedOnTheCommandLine)
     EXPECT_FALSE(program.openBook(root.filePath(QStringLiteral("none.kvm2"))));
     EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("ファイルがありません：")));
     EXPECT_EQ(program.context().AuthorBook().PageCount(), 3);
+}
+
+namespace {
+
+void send(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+          Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, mods);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST_F(ProgramTest, ThePageTakesTheMouse)
+{
+    const QString file = root.filePath(QStringLiteral("図形.kvm2"));
+    {
+        test::TSampleWorld world;
+        test::fillSampleBook(world.ctx->AuthorBook(), 2, 0);
+        TLoadSave files({world.messages, nullptr, nullptr, &world.ctx->SysInfo()});
+        ASSERT_TRUE(files.SaveToFile(world.ctx->AuthorBook(), file));
+    }
+    TProgram program(inputs(), {file}, &messages);
+    program.start();
+    TBaseForm *surface = program.window()->surface();
+    TMetaPage *page = program.context().AuthorBook().WorkPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Count(), 0);
+
+    // A triangle from the palette, placed by a click.
+    program.context().SysInfo().SelectObj = QStringLiteral("三角形");
+    program.context().SysInfo().SelectedFile = QStringLiteral("fig_triangle.jpg");
+    program.handler()->CreateEvent(nullptr, omCreate);
+    send(surface, QEvent::MouseButtonPress, {200, 150}, Qt::LeftButton, Qt::LeftButton);
+    send(surface, QEvent::MouseButtonRelease, {200, 150}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(page->Count(), 1);
+    TCommonObj *tri = page->Objs().GetParts(0);
+    EXPECT_EQ(program.handler()->ActiveObj(), tri);
+    EXPECT_LE(std::abs(tri->BoundsRect().center().x() - 200), 1);
+
+    // Dragged by (30, 20) over four moves; then one arrow key to the right.
+    const QRect before = tri->BoundsRect();
+    // A point of the triangle that is not one of its handles.
+    QPoint at = before.center();
+    for (int dy = 0; dy < before.height() / 2; ++dy) {
+        const QPoint p = before.center() + QPoint(0, dy);
+        if (tri->Search(TRealPoint(p.x(), p.y()), k_noRock) && !program.handler()->GripGrabs()->PtInGrab(p.x(), p.y())) {
+            at = p;
+            break;
+        }
+    }
+    send(surface, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i)
+        send(surface, QEvent::MouseMove, at + QPoint(30 * i / 4, 20 * i / 4), Qt::NoButton, Qt::LeftButton);
+    send(surface, QEvent::MouseButtonRelease, at + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &right);
+    EXPECT_EQ(tri->BoundsRect(), before.translated(31, 20));
+    EXPECT_TRUE(messages.shown().empty());
+
+    // The handles are drawn over the page, and the dropper reads the page.
+    surface->resize(surface->pageSize());
+    const QImage shot = surface->grab().toImage();
+    EXPECT_NE(shot.pixelColor(tri->BoundsRect().center()), QColor(Qt::white));
 }
