@@ -7,6 +7,7 @@
 #include "interact/GripGrabs.h"
 #include "interact/MultiTrac.h"
 #include "figures/Rectangles.h"
+#include "interact/SimpleHandler.h"
 
 namespace mirtas::test {
 namespace {
@@ -88,6 +89,38 @@ TEST_F(FrameworkTest, AnObjectDestroyedUnderTheHandlerIsForgotten)
     EXPECT_EQ(handler->Selection(), (TObjList{b}));
     page->RemoveObj(b);
     run("press 150,130 / move 170,150 x4 / release / key Right / key Tab");
+}
+
+} // namespace
+} // namespace mirtas::test
+
+namespace mirtas::test {
+namespace {
+
+// The board's handler: a click places the palette object, a click on it
+// selects it, a press on the empty board deselects.
+TEST_F(FrameworkTest, TheBoardHandlerCreatesAndSelects)
+{
+    TSimpleHandler board(view, info());
+    board.RootObj = [this] { return page; };
+    TPaletteRequest request(board, ctx->SysInfo());
+    board.RequestNewObj = [&] { return request(); };
+    board.Construct(nullptr);
+    ctx->SysInfo().SelectObj = QStringLiteral("三角形");
+    ctx->SysInfo().SelectedFile = QStringLiteral("fig_triangle.jpg");
+    board.CreateEvent(nullptr, omCreate);
+    board.MouseDown(mbLeft, ssLeft, 300, 200);
+    board.MouseUp(mbLeft, 0, 300, 200);
+    ASSERT_EQ(page->Count(), 1);
+    TCommonObj *tri = page->Objs().GetParts(0);
+    EXPECT_EQ(board.ActiveObj(), tri);
+    board.MouseDown(mbLeft, ssLeft, 700, 550);
+    board.MouseUp(mbLeft, 0, 700, 550);
+    EXPECT_EQ(board.ActiveObj(), nullptr);
+    EXPECT_TRUE(dynamic_cast<TEmptylEvent *>(board.MouseEvent()));
+    board.MouseDown(mbLeft, ssLeft, 300, 205);
+    board.MouseUp(mbLeft, 0, 300, 205);
+    EXPECT_EQ(board.ActiveObj(), tri);
 }
 
 } // namespace
