@@ -23,6 +23,8 @@ public:
     // Draws the link lines; returns the rectangle drawn.
     virtual QRect DrawLinkLine(TCanvas &aCanvas, const QRect &aClipRect) = 0;
     virtual int LinkCount() const = 0;
+    // Whether the holder keeps several targets (in link order).
+    virtual bool IsMultiLink() const { return false; }
 
     bool LinkDrawing = false; // a link line is being dragged
 };
