@@ -1,5 +1,6 @@
 #include "app/ClassRegistry.h"
 
+#include "actions/RegisterActions.h"
 #include "figures/RegisterFigures.h"
 #include "model/RegisterModel.h"
 
@@ -9,6 +10,9 @@ void registerAllClasses(TObjClassList &aList)
 {
     registerModelClasses(aList);
     registerFigureClasses(aList); // the figure family and the line figures
+    registerActionClasses(aList); // the general action and the container action
 }
+
+void installClassHooks(TMakeInfo2 &aInfo) { installActionLinks(aInfo); }
 
 } // namespace mirtas

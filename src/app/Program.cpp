@@ -1,26 +1,34 @@
 #include "app/Program.h"
 
+#include "app/AuthorCommands.h"
+#include "app/AuthorForm.h"
 #include "app/BaseForm.h"
+#include "app/ButtonMediator.h"
+#include "app/ClassRegistry.h"
+#include "app/ObjectPalette.h"
+#include "app/Opening.h"
+#include "app/UserAction.h"
 #include "interact/Adsorb.h"
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
 #include "interact/PaletteRequest.h"
-#include "model/SysInfo.h"
-#include "app/ClassRegistry.h"
+#include "interact/ToolStates.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
+#include "model/MetaPage.h"
 #include "model/SysInfo.h"
 #include "persist/OpenFile.h"
 #include "platform/Canvas.h"
-#include "app/Opening.h"
-#include "app/PageWindow.h"
+#include "undo/AbUndo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
+#include <QScreen>
 
 namespace mirtas {
 
@@ -45,8 +53,14 @@ TProgram::~TProgram()
         FContext->SysInfo().SetAdsorb(nullptr);
         FContext->SysInfo().SetObjBase(nullptr);
     }
-    FPalette.reset();
+    FCommands.reset();
+    FPaletteRequest.reset();
+    if (FHandler)
+        FHandler->SetButtons(nullptr);
     FHandler.reset();
+    FUndo.reset();
+    FPalette.reset();
+    FForm.reset();
     delete FSplash; // still up when the program ends before it is clicked away
     if (FTemp)
         FTemp->clearTemp();
@@ -54,23 +68,21 @@ TProgram::~TProgram()
 
 void TProgram::start()
 {
+    const bool splash = !FArguments.contains(QStringLiteral("--no-splash"));
+    FArguments.removeAll(QStringLiteral("--no-splash"));
     // The splash first, so the teacher sees something at once.
-    FSplash = new TOpening;
-    FSplash->show();
+    if (splash) {
+        FSplash = new TOpening;
+        FSplash->show();
+    }
 
     // The model: every class registered, the palette table applied.
     FContext = std::make_unique<TAppContext>(FClock, FMessages);
     FContext->SysInfo().SetScreenScale(FScreen);
     registerAllClasses(FContext->ObjClassList());
+    installClassHooks(FContext->MakeInfo());
     FContext->ObjClassList().LoadPaletteIdx();
     QApplication::setApplicationDisplayName(FBuiltIn.applicationTitle());
-
-    // The page surface and the window that shows it.
-    FSurface = new TBaseForm;
-    FSurface->setPageSize(QSize(FSettings.windowWidth(), FSettings.windowHeight()));
-    FWindow = std::make_unique<TPageWindow>(FSurface, toQColor(FSettings.authorWindowColor()));
-    FWindow->setWindowTitle(FBuiltIn.applicationTitle());
-    FDialogs.setParent(FWindow.get());
 
     // Folders: the product folder named by the built-in defaults, checked
     // once while starting, and the book folder made when missing.
@@ -92,20 +104,32 @@ void TProgram::start()
     }
     FFiles = std::make_unique<TLoadSave>(TBookFileServices{FMessages, FTemp->enabled() ? FTemp.get() : nullptr,
                                                            &FPictures, &FContext->SysInfo()});
+
+    // The command module, the page surface and the authoring window.
+    FActions = std::make_unique<TUserAction>();
+    FSurface = new TBaseForm;
+    FSurface->setPageSize(QSize(FSettings.windowWidth(), FSettings.windowHeight()));
     FSurface->setPainter([this](QPainter &p) {
         TCanvas canvas(p, FScreen.pixelsPerInch);
         FContext->AuthorBook().Paint(canvas);
     });
+    FForm = std::make_unique<TAuthorForm>(*FActions, FSurface);
+    FForm->SetWindowColor(toQColor(FSettings.authorWindowColor()));
+    FForm->setWindowTitle(FBuiltIn.applicationTitle());
+    FDialogs.setParent(FForm.get());
 
-    // The authoring handler over the page: the mouse and keys edit the page shown.
+    // The authoring handler over the page, its history and the palette.
     TSysInfo &sys = FContext->SysInfo();
+    FUndo = std::make_unique<TAbUndo>(FContext->MakeInfo());
     FHandler = std::make_unique<TAuthorHandler>(*FSurface, FContext->MakeInfo());
     FHandler->RootObj = [this]() -> TCustomCompo * { return FContext->AuthorBook().WorkPage(); };
     FHandler->Messages = &FMessages;
-    FPalette = std::make_unique<TPaletteRequest>(*FHandler, sys);
+    FHandler->SetUndo(FUndo.get());
+    FHandler->SetButtons(&FForm->Mediator());
+    FPaletteRequest = std::make_unique<TPaletteRequest>(*FHandler, sys);
     FHandler->RequestNewObj = [this] {
-        FPalette->PageNo = FContext->AuthorBook().GetPage();
-        return (*FPalette)();
+        FPaletteRequest->PageNo = FContext->AuthorBook().GetPage();
+        return (*FPaletteRequest)();
     };
     FHandler->Construct(nullptr);
     sys.SetObjBase(FSurface);
@@ -113,44 +137,120 @@ void TProgram::start()
     sys.SetAdsorb(FHandler->GripGrabs()->Adsorb());
     FSurface->setMessages(&FMessages);
     FSurface->setHandler(FHandler.get(), FHandler.get());
+    FPalette = std::make_unique<TObjectPalette>(FContext->MakeInfo(), FForm.get());
+    FUndo->ReleaseButtons = [this] { FForm->Mediator().ClearState(false); };
 
-    // A book named on the command line opens at once.
-    if (!FArguments.isEmpty() && !FArguments.first().startsWith(QLatin1Char('-')))
-        openBook(FArguments.first());
+    FCommands = std::make_unique<TAuthorCommands>(TAuthorCommands::TServices{
+        *FContext, *FFiles, FMessages, *FActions, *FHandler, FBuiltIn.applicationTitle(), FBuiltIn.bookExtensions(),
+        FSettings.saveExtension(), FBuiltIn.tabletExtension(), FBuiltIn.openDialogTitle(), FSettings.saveTitle(),
+        FFolders.bookFolder()});
+    wireCommandModule();
+
+    // A book named on the command line opens at once; otherwise a new book.
+    if (FArguments.isEmpty() || FArguments.first().startsWith(QLatin1Char('-')) || !openBook(FArguments.first()))
+        FCommands->NewFile();
+    fitWindow();
 
     if (FSplash)
-        QObject::connect(FSplash, &TOpening::finished, FWindow.get(), [this] { showMainWindow(); });
+        QObject::connect(FSplash, &TOpening::finished, FForm.get(), [this] { showMainWindow(); });
     else
         showMainWindow();
 }
 
+void TProgram::wireCommandModule()
+{
+    TUserAction &a = *FActions;
+    TAuthorHandler &h = *FHandler;
+    TUserAction::TContext c;
+    c.ToolMode = [&h] { return h.ObjMode(); };
+    c.PropertyShowing = [&h] { return h.PropertyBox && h.PropertyBox->Showing(); };
+    c.ReturnToNormal = [&h] { h.CreateNormalEvent(); };
+    c.RepaintSurface = [this] { FSurface->update(); };
+    c.UndoNotEmpty = [this] { return FUndo->Count() > 0; };
+    c.ClearUndoStack = [this] { FUndo->Clear(); };
+    c.FileName = [this] { return FContext->SysInfo().FileName; };
+    c.SaveAsDialog = [this] { return FCommands->FileSaveAs(); };
+    c.InLesson = [] { return false; };
+    a.SetContext(std::move(c));
+    a.SetBtnMediator(&FForm->Mediator());
+
+    FCommands->UndoNotEmpty = [this] { return FUndo->Count() > 0; };
+    FCommands->ClearUndo = [this] {
+        FUndo->Clear();
+        FActions->SetCloseDlgRequest(false);
+    };
+    FCommands->UndoStep = [this] { return FUndo->ExecuteUndo(); };
+    FCommands->PageChanged = [this] { showCurrentPage(); };
+    FCommands->QuitProgram = [this] {
+        FQuitting = true;
+        FForm->CanQuit = false; // asked already
+        if (FPalette)
+            FPalette->hide();
+        FForm->close();
+        QCoreApplication::quit();
+    };
+    FCommands->Wire(FForm.get(), FPalette.get());
+
+    FForm->Mediator().CurrentPage = [this] { return FContext->AuthorBook().GetPage(); };
+    FForm->Mediator().PageCount = [this] { return FContext->AuthorBook().PageCount(); };
+    FForm->OnCloseQuery = [this](bool aCanQuit) {
+        if (!FActions->CloseDlg(aCanQuit))
+            return false;
+        FQuitting = true;
+        if (FPalette)
+            FPalette->hide();
+        return true;
+    };
+    FForm->OnFileDropped = [this](const QString &aPath, const QPoint &aAt) { FCommands->DropFile(aPath, aAt); };
+    FHandler->OnPopupMenu = [this](int x, int y) {
+        QMenu *menu = FActions->PopupMenu(FForm.get());
+        menu->popup(FSurface->mapToGlobal(QPoint(x, y)));
+    };
+}
+
 bool TProgram::openBook(const QString &path)
 {
-    TOpenFile open(*FFiles, FMessages, FBuiltIn.bookExtensions(), FBuiltIn.tabletExtension());
     FSurface->setLoading(true);
-    const TBookLoadResult result = open.Open(FContext->AuthorBook(), path);
+    const bool ok = FCommands->Open(path);
     FSurface->setLoading(false);
-    if (!result.ok)
-        return false;
-    TAuthorBook &book = FContext->AuthorBook();
-    book.SetPage(book.PageCount() > 1 ? 1 : 0);
-    FWindow->setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + FBuiltIn.applicationTitle());
-    showCurrentPage();
-    return true;
+    return ok;
 }
 
 void TProgram::showCurrentPage()
 {
-    const TAuthorBook &book = FContext->AuthorBook();
+    TAuthorBook &book = FContext->AuthorBook();
     FSurface->setPageSize(QSize(book.WinWidth, book.WinHeight));
     if (FHandler)
         FHandler->PageChanged();
+    if (FUndo)
+        FUndo->SetWorkPage(book.WorkPage());
+    const int page = book.GetPage();
+    const QString pageText = page <= 0 ? QStringLiteral("共通頁")
+                                       : QStringLiteral("%1/%2").arg(page).arg(std::max(1, book.PageCount() - 1));
+    FForm->PagePaint(FBuiltIn.applicationTitle(), QFileInfo(FContext->SysInfo().FileName).fileName(), pageText);
+    FForm->Mediator().ClearState(false);
+    FForm->FormResize();
     FSurface->update();
+}
+
+void TProgram::fitWindow()
+{
+    const TAuthorBook &book = FContext->AuthorBook();
+    QRect want = FForm->getClient(book.WinWidth, book.WinHeight);
+    const QScreen *screen = FForm->screen() ? FForm->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QSize size(std::min(want.width(), area.width()), std::min(want.height(), area.height()));
+    FForm->resize(size.expandedTo(QSize(TAuthorForm::kMinWidth, TAuthorForm::kMinHeight)).boundedTo(area.size()));
+    if (!FShown)
+        FForm->move(area.center() - QPoint(FForm->width() / 2, FForm->height() / 2));
 }
 
 void TProgram::showMainWindow()
 {
-    FWindow->show();
+    FShown = true;
+    FForm->show();
+    FForm->FormResize();
+    FActions->Trigger(QStringLiteral("FigureObjs"));
     FSurface->setFocus();
 }
 

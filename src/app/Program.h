@@ -16,12 +16,16 @@
 
 namespace mirtas {
 
+class TAbUndo;
 class TAppContext;
+class TAuthorCommands;
+class TAuthorForm;
 class TAuthorHandler;
-class TPaletteRequest;
 class TBaseForm;
+class TObjectPalette;
 class TOpening;
-class TPageWindow;
+class TPaletteRequest;
+class TUserAction;
 
 class TProgram {
 public:
@@ -31,13 +35,20 @@ public:
     ~TProgram();
 
     // Runs the start-up order; the caller then runs the event loop.
+    // "--no-splash" among the arguments leaves the opening picture out.
     void start();
 
     const TFolders &folders() const { return FFolders; }
     const TSettings &settings() const { return FSettings; }
-    TPageWindow *window() const { return FWindow.get(); }
-    TAuthorHandler *handler() const { return FHandler.get(); }
+    TAuthorForm *window() const { return FForm.get(); }
     TAppContext &context() const { return *FContext; }
+    TAuthorHandler *handler() const { return FHandler.get(); }
+    TUserAction &actions() const { return *FActions; }
+    TAuthorCommands &commands() const { return *FCommands; }
+    TObjectPalette *palette() const { return FPalette.get(); }
+    TAbUndo &undo() const { return *FUndo; }
+    // Whether the program asked to end (quit, or the window closed).
+    bool quitting() const { return FQuitting; }
 
     // Opens a book file into the authoring book; false (after a message) when
     // it was refused or could not be read, the book that was open kept.
@@ -45,7 +56,11 @@ public:
 
 private:
     void showMainWindow();
+    // The window follows the book: page size, texts, snapping, history.
     void showCurrentPage();
+    // The window's size for the page, within the screen.
+    void fitWindow();
+    void wireCommandModule();
 
     QStringList FArguments;
     TBuiltInDefaults FBuiltIn;
@@ -60,10 +75,16 @@ private:
     TKeptPictures FPictures;
     std::unique_ptr<TLoadSave> FFiles;
     QPointer<TOpening> FSplash;
+    std::unique_ptr<TUserAction> FActions;
     TBaseForm *FSurface = nullptr; // owned by the window
+    std::unique_ptr<TAuthorForm> FForm;
+    std::unique_ptr<TObjectPalette> FPalette;
+    std::unique_ptr<TAbUndo> FUndo;
     std::unique_ptr<TAuthorHandler> FHandler;
-    std::unique_ptr<TPaletteRequest> FPalette;
-    std::unique_ptr<TPageWindow> FWindow;
+    std::unique_ptr<TPaletteRequest> FPaletteRequest;
+    std::unique_ptr<TAuthorCommands> FCommands;
+    bool FQuitting = false;
+    bool FShown = false;
 };
 
 } // namespace mirtas

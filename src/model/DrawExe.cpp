@@ -101,7 +101,9 @@ bool TDrawExe::ActRotate(const TActParam &aActValue)
     const double angle = aActValue.Angle;
     if (angle == 0.0 || !std::isfinite(angle))
         return false;
-    // Turning about a push pin joins with the pins.
+    // Turning about a push pin joins with the pins. A trace target will be
+    // turned along in steps of pi/32 when traces exist; that loop must cap
+    // its step count, since the angle comes from the book.
     TGrabRect grabs;
     FObj.PolygonToGrab(grabs);
     Apply(RotateAbout(grabs, FObj.RCenter(), angle));
@@ -158,15 +160,15 @@ bool TDrawExe::StopChain(const TObjList &aCircuit, const TCommonObj *aAction) co
     return std::find(aCircuit.begin(), aCircuit.end(), &FObj) != aCircuit.end();
 }
 
-void TDrawExe::Exec(TObjList &aCircuit, TCommonObj *aAction)
+bool TDrawExe::Run(TCircuit &aCircuit, TCommonObj *aAction)
 {
     if (aAction)
         DoAct(aAction);
-    if (StopChain(aCircuit, aAction))
-        return;
-    aCircuit.push_back(&FObj);
-    if (TExe *next = FObj.LinkedObj()->Ex())
-        next->Exec(aCircuit, aAction);
+    if (StopChain(aCircuit.Objs, aAction))
+        return true;
+    aCircuit.Objs.push_back(&FObj);
+    TExe *next = FObj.LinkedObj()->Ex();
+    return next && next->Exec(aCircuit, aAction);
 }
 
 } // namespace mirtas

@@ -11,7 +11,7 @@ class TDrawObj;
 class TDrawExe : public TDrawingExe {
 public:
     // Walks end after this many objects, whatever their links say.
-    static constexpr size_t kMaxCircuit = 1000;
+    static constexpr size_t kMaxCircuit = TCircuit::kMaxRuns;
 
     explicit TDrawExe(TDrawObj &aSelf);
 
@@ -38,15 +38,18 @@ public:
     void ActReverse() override;
     void ActTurnUpside() override;
 
-    // aAction (when given) is applied with DoAct; then, unless the walk
-    // stops here (StopChain), the object joins the circuit and the object
-    // its link points at runs with the same circuit and action.
-    void Exec(TObjList &aCircuit, TCommonObj *aAction) override;
     // Whether the walk ends at this object: no circuit begun by ExecRoot, no
     // linked object, the object already visited or kMaxCircuit reached, or
     // an action passed on beyond its first object to anything but a
     // conductor or a multiple paste.
-    bool StopChain(const TObjList &aCircuit, const TCommonObj *aAction) const;
+    bool StopChain(const TObjList &aCircuit, const TCommonObj *aAction) const override;
+
+protected:
+    // aAction (when given) is applied with DoAct; then, unless the walk
+    // stops here (StopChain), the object joins the circuit and the object
+    // its link points at runs with the same circuit and action. False only
+    // when that object cannot run (no executor) or its run failed.
+    bool Run(TCircuit &aCircuit, TCommonObj *aAction) override;
 
 private:
     // The maker takes the handle points and rebuilds the object.

@@ -6,10 +6,35 @@
 #include "stream/ObjParam.h"
 
 #include <functional>
+#include <memory>
 
 namespace mirtas {
 
 class TCanvas;
+
+// What every branch of one walk shares: how many more objects the walk may
+// run, and whether the page is rebuilt when it ends.
+struct TWalkState {
+    int RunsLeft = 0;
+    bool RebuildPage = false;
+};
+
+// The objects a walk has passed through (not owned; item 0 is the null node
+// at the point where the walk began), with the walk's shared state. A walk
+// that branches hands each branch a copy of its circuit: the copies keep
+// their own lists but share one state, so that every branch and every
+// re-run draws on the same budget of kMaxRuns objects.
+struct TCircuit {
+    // No walk runs more objects than this, however its links are arranged.
+    static constexpr int kMaxRuns = 1000;
+
+    TCircuit() : State(std::make_shared<TWalkState>(TWalkState{kMaxRuns, false})) {}
+
+    TObjList Objs;
+    std::shared_ptr<TWalkState> State;
+
+    bool Contains(const TCommonObj *aObj) const;
+};
 
 class TExe {
 public:
@@ -26,18 +51,29 @@ public:
     void SetExtDraw(TExtDraw aDraw) { FExtDraw = std::move(aDraw); }
     // The external routine when set, else the node's DrawObj.
     virtual void Draw(TCanvas &aCanvas);
-    // Whether the walk may go on through this node.
-    virtual bool CanExec() const { return true; }
     // Starts a walk at a point: the circuit begins with a null node there.
-    void ExecRoot(const TRealPoint &aPos);
-    // Applies aAction (none: the node's own) and passes the walk on. The
-    // circuit lists the nodes already visited (not owned).
-    virtual void Exec(TObjList &aCircuit, TCommonObj *aAction);
+    // When an action ran during the walk, the root composite is rebuilt once
+    // at its end. Answers what the node's Exec answered.
+    bool ExecRoot(const TRealPoint &aPos);
+    // Runs the node in a walk: takes one object from the walk's budget, then
+    // Run. A walk whose budget is spent ends here (false).
+    bool Exec(TCircuit &aCircuit, TCommonObj *aAction);
+    // A separate walk over a list the caller keeps, with a budget of its own
+    // (for tools and tests; executors pass their TCircuit on instead).
+    bool Exec(TObjList &aCircuit, TCommonObj *aAction);
+    // Whether the walk ends at this node rather than passing on. The base
+    // never passes a walk on.
+    virtual bool StopChain(const TObjList &, const TCommonObj *) const { return true; }
 
     // Raised when an execution ends.
     std::function<void(TCommonObj &)> OnEndEx;
 
 protected:
+    // What the node does in a walk: apply aAction (none: the node's own
+    // turn) and pass the walk on. The circuit lists the nodes already
+    // visited. Base: nothing, false.
+    virtual bool Run(TCircuit &aCircuit, TCommonObj *aAction);
+
     TExtDraw FExtDraw;
 
 private:

@@ -1,17 +1,38 @@
 #include "model/LeafObj.h"
 
+#include "model/CustomCompo.h"
 #include "model/CustomMaker.h"
 
 namespace mirtas {
 
 TLeafObj::~TLeafObj() = default;
 
-TCommonObj *TLeafObj::LinkedObj() const { return FLink ? FLink->GetLink(0) : nullptr; }
+TCommonObj *TLeafObj::LinkedObj() const
+{
+    if (!FLink)
+        return nullptr;
+    return FLink->IsMultiLink() ? FLink->GetLink(FLink->LinkCount() - 1) : FLink->GetLink(0);
+}
 
 void TLeafObj::SetLinkedObj(TCommonObj *aValue)
 {
-    if (FLink)
+    if (!FLink)
+        return;
+    if (FLink->IsMultiLink())
+        FLink->AddLink(aValue);
+    else
         FLink->SetLink(0, aValue);
+}
+
+void TLeafObj::UpdateLink(TCustomCompo *aCompo)
+{
+    if (FLink && !FLink->IsMultiLink() && aCompo) {
+        const std::int64_t id = GetLinkedId();
+        if (id > 0)
+            if (TCommonObj *target = aCompo->GetObjs(id))
+                SetLinkedObj(target);
+    }
+    UpdateLinkId();
 }
 
 TCommonObj *TLeafObj::Search(const TRealPoint &aPos, TSearch aKind)

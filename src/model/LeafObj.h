@@ -11,8 +11,15 @@ public:
     ~TLeafObj() override;
 
     TLink *GetLink() const override { return FLink.get(); }
+    // The target of a single holder; the last target of a multi holder.
     TCommonObj *LinkedObj() const override;
+    // A single holder's target becomes aValue (none clears it); a multi
+    // holder adds aValue to its targets.
     void SetLinkedObj(TCommonObj *aValue) override;
+    // After reading: a single holder takes the node of the stored linked id
+    // (when above 0) found in aCompo's subtree; ids that name no node leave
+    // no link. Then UpdateLinkId.
+    void UpdateLink(TCustomCompo *aCompo) override;
     TCommonObj *Search(const TRealPoint &aPos, TSearch aKind) override;
     TRealPoint BCenter() const override { return FBCenter; }
     void SetBCenter(TRealPoint p) { FBCenter = p; }

@@ -1,5 +1,5 @@
 #include "app/BaseForm.h"
-#include "app/PageWindow.h"
+#include "app/AuthorForm.h"
 #include "app/Program.h"
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
@@ -45,8 +45,9 @@ TEST_F(ProgramTest, StartsWithAnEmptyPageAndMakesTheBookFolder)
     EXPECT_TRUE(QDir(root.filePath(QStringLiteral("shared/ミルタス算数/教材"))).exists());
     EXPECT_TRUE(messages.shown().empty());
     ASSERT_NE(program.window(), nullptr);
-    EXPECT_EQ(program.window()->surface()->pageSize(), QSize(800, 600));
-    EXPECT_EQ(program.window()->windowTitle(), QStringLiteral("ミルタス 小学校算数"));
+    EXPECT_EQ(program.window()->Surface()->pageSize(), QSize(800, 600));
+    EXPECT_TRUE(program.window()->windowTitle().startsWith(QStringLiteral("ミルタス 小学校算数  《New File.kvm2》")))
+        << program.window()->windowTitle().toStdString();
 }
 
 TEST_F(ProgramTest, WithoutASharedFolderFromTheSystemTheTeacherIsTold)
@@ -74,8 +75,8 @@ TEST_F(ProgramTest, OpensTheBookNamedOnTheCommandLine)
     const TAuthorBook &book = program.context().AuthorBook();
     EXPECT_EQ(book.PageCount(), 3);
     EXPECT_EQ(book.GetPage(), 1);
-    EXPECT_EQ(program.window()->surface()->pageSize(), QSize(640, 480));
-    EXPECT_TRUE(program.window()->windowTitle().startsWith(QStringLiteral("算数.kvm2")));
+    EXPECT_EQ(program.window()->Surface()->pageSize(), QSize(640, 480));
+    EXPECT_TRUE(program.window()->windowTitle().contains(QStringLiteral("《算数.kvm2》")));
 
     // A file that is not there: the teacher is told, the book stays.
     EXPECT_FALSE(program.openBook(root.filePath(QStringLiteral("none.kvm2"))));
@@ -105,7 +106,7 @@ TEST_F(ProgramTest, ThePageTakesTheMouse)
     }
     TProgram program(inputs(), {file}, &messages);
     program.start();
-    TBaseForm *surface = program.window()->surface();
+    TBaseForm *surface = program.window()->Surface();
     TMetaPage *page = program.context().AuthorBook().WorkPage();
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->Count(), 0);

@@ -1,0 +1,17 @@
+#include "actions/RegisterActions.h"
+
+#include "actions/ActContnr.h"
+#include "actions/ForAction.h"
+#include "model/AClassList.h"
+
+namespace mirtas {
+
+void registerActionClasses(TObjClassList &aList)
+{
+    aList.Add(TFor_Action::ClassInfo());
+    aList.Add(TActContnr::ClassInfo());
+    // Buttons made from a stamp ("アクションスタンプ") register here with the
+    // stamp library.
+}
+
+} // namespace mirtas

@@ -1,0 +1,468 @@
+#include "app/AuthorCommands.h"
+
+#include "app/AuthorForm.h"
+#include "app/BaseForm.h"
+#include "app/ButtonMediator.h"
+#include "app/ObjectPalette.h"
+#include "app/PageNoDlg.h"
+#include "app/WinSizeForm.h"
+#include "app/UserAction.h"
+#include "interact/AuthorHandler.h"
+#include "interact/AuthorStates.h"
+#include "model/AppContext.h"
+#include "model/AuthorBook.h"
+#include "model/CustomMaker.h"
+#include "model/MakeInfo.h"
+#include "model/MetaPage.h"
+#include "model/SysInfo.h"
+#include "persist/LoadSave.h"
+#include "persist/OpenFile.h"
+#include "platform/MessageService.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPoint>
+#include <QUrl>
+
+namespace mirtas {
+
+namespace {
+
+// The kinds of dropped files that become objects, by extension.
+QString DroppedClass(const QString &aSuffix)
+{
+    const QString s = aSuffix.toUpper();
+    if (s == u"BMP" || s == u"ICN" || s == u"JPG" || s == u"JPEG" || s == u"EMF" || s == u"PNG")
+        return QStringLiteral("静止画");
+    if (s == u"SVG")
+        return QStringLiteral("SVG");
+    if (s == u"TXT")
+        return QStringLiteral("文字編集");
+    if (s == u"WAV" || s == u"MP3" || s == u"WMA" || s == u"SND")
+        return QStringLiteral("音声");
+    return {};
+}
+
+QString WithSuffix(const QString &aPath, const QString &aExt)
+{
+    const QFileInfo fi(aPath);
+    return QDir(fi.path()).filePath(fi.completeBaseName() + aExt);
+}
+
+} // namespace
+
+TAuthorCommands::TAuthorCommands(TServices aServices) : FS(aServices)
+{
+    AskFileName = [this](TFileAsk aKind, const QString &aFilter, const QString &aStart) {
+        QWidget *parent = FForm;
+        switch (aKind) {
+        case faOpen:
+            return QFileDialog::getOpenFileName(parent, QString(), aStart, aFilter);
+        case faSaveAs:
+            return QFileDialog::getSaveFileName(parent, QString(), aStart, aFilter);
+        case faSaveTablet:
+            return QFileDialog::getSaveFileName(parent, QString(), aStart, aFilter, nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+        }
+        return QString();
+    };
+}
+
+// ---- file ----
+
+void TAuthorCommands::NewFile()
+{
+    if (!FS.actions.CloseDlg(true))
+        return;
+    TAuthorBook &book = FS.ctx.AuthorBook();
+    FS.handler.ClearActive();
+    FS.handler.CreateNormalEvent();
+    if (ClearUndo)
+        ClearUndo();
+    FS.actions.SetCloseDlgRequest(false);
+    book.CloseBook();
+    book.WinWidth = 800;
+    book.WinHeight = 600;
+    const QString name = QStringLiteral("New File");
+    const QString path = QDir(FS.dataFolder).filePath(name + FS.saveExt);
+    book.NewPageCreate(path);
+    book.DocName = name;
+    FS.ctx.SysInfo().FileName = path;
+    OpenFileName.clear();
+    if (PageChanged)
+        PageChanged();
+}
+
+bool TAuthorCommands::Open(const QString &aPath)
+{
+    TOpenFile open(FS.files, FS.messages, FS.bookExts, FS.tabletExt);
+    TAuthorBook &book = FS.ctx.AuthorBook();
+    FS.handler.ClearActive();
+    FS.handler.CreateNormalEvent();
+    const TBookLoadResult result = open.Open(book, aPath);
+    if (!result.ok)
+        return false; // the book that was open stays, nothing lost
+    book.SetPage(book.PageCount() > 1 ? 1 : 0);
+    FS.ctx.SysInfo().FileName = aPath;
+    OpenFileName = aPath;
+    if (ClearUndo)
+        ClearUndo();
+    FS.actions.SetCloseDlgRequest(false);
+    if (PageChanged)
+        PageChanged();
+    return true;
+}
+
+void TAuthorCommands::FileOpen()
+{
+    FS.actions.CloseDlg(true); // its answer does not stop the dialog
+    QStringList patterns;
+    for (const QString &ext : FS.bookExts)
+        patterns << QStringLiteral("*") + ext;
+    const QString filter = FS.openTitle + QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(")");
+    const QString path = AskFileName(faOpen, filter, FS.dataFolder);
+    if (!path.isEmpty())
+        Open(path);
+}
+
+bool TAuthorCommands::FileSave()
+{
+    bool saved;
+    if (!OpenFileName.isEmpty() && QFileInfo::exists(OpenFileName))
+        saved = SaveAs(OpenFileName);
+    else
+        saved = FileSaveAs();
+    if (FForm)
+        FForm->Mediator().ClearState(false);
+    return saved;
+}
+
+bool TAuthorCommands::FileSaveAs()
+{
+    const QString filter = FS.saveTitle + QStringLiteral("(*") + FS.saveExt + QStringLiteral(")");
+    const QString start = OpenFileName.isEmpty() ? FS.dataFolder : WithSuffix(OpenFileName, FS.saveExt);
+    const QString path = AskFileName(faSaveAs, filter, start);
+    return !path.isEmpty() && SaveAs(path);
+}
+
+bool TAuthorCommands::SaveAs(const QString &aPath)
+{
+    FS.handler.ClearActive();
+    FS.handler.CreateNormalEvent();
+    const QFileInfo fi(aPath);
+    const bool otherExt = QStringLiteral(".") + fi.suffix() != FS.saveExt;
+    const bool existed = fi.exists();
+    if (otherExt && existed) {
+        const QString text = QStringLiteral("新しいファイル形式の \n\r") + fi.fileName()
+                             + QStringLiteral(" は\n\r既に存在します。上書きしますか？");
+        if (FS.messages.show(TMsgKind::Question, text, TMsgButtons::OkCancel) != TMsgAnswer::Ok)
+            return false;
+    }
+    TAuthorBook &book = FS.ctx.AuthorBook();
+    const QString oldDoc = book.DocName;
+    book.DocName = fi.completeBaseName();
+    if (!FS.files.SaveToFile(book, aPath)) {
+        // Nothing changes: the book stays modified under its old name.
+        book.DocName = oldDoc;
+        return false;
+    }
+    if (otherExt && !existed)
+        FS.messages.inform(QStringLiteral("新しいファイル形式で保存しました。\r\n") + fi.fileName()
+                           + QStringLiteral("\r\nファイルメニューでは青色で表示されます。"));
+    FS.ctx.SysInfo().FileName = aPath;
+    OpenFileName = aPath;
+    FS.actions.SetCloseDlgRequest(false);
+    if (ClearUndo)
+        ClearUndo();
+    if (PageChanged)
+        PageChanged();
+    return true;
+}
+
+bool TAuthorCommands::SaveTablet(const QString &aPath)
+{
+    FS.handler.ClearActive();
+    FS.handler.CreateNormalEvent();
+    const QFileInfo fi(aPath);
+    // Always asked before an existing file is replaced.
+    if (fi.exists()) {
+        const QString text = QStringLiteral("タブレット用ファイル形式の \n\r") + fi.fileName()
+                             + QStringLiteral(" は\n\r既に存在します。上書きしますか？");
+        if (FS.messages.show(TMsgKind::Question, text, TMsgButtons::OkCancel) != TMsgAnswer::Ok)
+            return false;
+    }
+    if (!FS.files.SaveTablet(FS.ctx.AuthorBook(), aPath, FS.tabletExt))
+        return false;
+    if (!fi.exists() || !OpenFileName.endsWith(FS.tabletExt))
+        FS.messages.inform(QStringLiteral("タブレット用ファイル形式で保存しました。\r\n") + fi.fileName());
+    FS.actions.SetCloseDlgRequest(false);
+    if (ClearUndo)
+        ClearUndo();
+    if (PageChanged)
+        PageChanged();
+    return true;
+}
+
+void TAuthorCommands::Quit()
+{
+    FS.handler.CreateNormalEvent();
+    if (!FS.actions.CloseDlg(true))
+        return;
+    if (QuitProgram)
+        QuitProgram();
+}
+
+void TAuthorCommands::DropFile(const QString &aPath, const QPoint &aAt)
+{
+    if (aPath.isEmpty())
+        return;
+    const QFileInfo fi(aPath);
+    const QString cls = DroppedClass(fi.suffix());
+    if (!cls.isEmpty() && !FS.ctx.MakeInfo().GetInfo(cls).IsEmpty()) {
+        TSysInfo &sys = FS.ctx.SysInfo();
+        sys.SelectObj = cls;
+        sys.SelectedFile = aPath;
+        if (TCommonObj *obj = FS.handler.RequestNewObj ? FS.handler.RequestNewObj() : nullptr) {
+            const TRealPoint c = obj->BCenter();
+            obj->Move(TRealPoint(aAt.x() - c.rx, aAt.y() - c.ry));
+            if (obj->Maker())
+                obj->Maker()->ReMake(nullptr);
+            FS.handler.SetActiveObj(obj);
+        }
+        return;
+    }
+    if (!fi.exists()) {
+        FS.messages.error(QStringLiteral("ファイルがありません：") + aPath);
+        return;
+    }
+    const QString suffix = QStringLiteral(".") + fi.suffix();
+    bool book = suffix.compare(FS.tabletExt, Qt::CaseInsensitive) == 0;
+    for (const QString &ext : FS.bookExts)
+        book = book || suffix.compare(ext, Qt::CaseInsensitive) == 0;
+    if (!book) {
+        FS.messages.error(fi.fileName() + QStringLiteral(" は開けません。"));
+        return;
+    }
+    if (FS.actions.CloseDlg(true))
+        Open(aPath);
+}
+
+void TAuthorCommands::OpenHolder()
+{
+    const QString name = OpenFileName.isEmpty() ? FS.ctx.SysInfo().FileName : OpenFileName;
+    const QString folder = name.isEmpty() ? FS.dataFolder : QFileInfo(name).absolutePath();
+    // The folder only, handed to the desktop: never a shell command line.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+// ---- pages ----
+
+void TAuthorCommands::GotoPage(int aNo)
+{
+    TAuthorBook &book = FS.ctx.AuthorBook();
+    if (aNo < 0 || aNo >= book.PageCount() || aNo == book.GetPage())
+        return;
+    FS.handler.ClearActive();
+    book.SetPage(aNo);
+    if (FForm)
+        FForm->Mediator().ClearState(false);
+    if (PageChanged)
+        PageChanged();
+}
+
+void TAuthorCommands::AddPage()
+{
+    FS.handler.ClearActive();
+    FS.ctx.AuthorBook().AddPage();
+    FS.actions.SetCloseDlgRequest(true);
+    if (FForm)
+        FForm->Mediator().ClearState(false);
+    if (PageChanged)
+        PageChanged();
+}
+
+void TAuthorCommands::PrePage()
+{
+    const int page = FS.ctx.AuthorBook().GetPage();
+    if (page >= 2)
+        GotoPage(page - 1);
+}
+
+void TAuthorCommands::NextPage() { GotoPage(FS.ctx.AuthorBook().GetPage() + 1); }
+
+void TAuthorCommands::CommonPage()
+{
+    if (FS.ctx.AuthorBook().GetPage() > 0)
+        GotoPage(0);
+}
+
+bool TAuthorCommands::DeletePage()
+{
+    TAuthorBook &book = FS.ctx.AuthorBook();
+    const int page = book.GetPage();
+    if (page <= 0)
+        return false;
+    const QString question = QString::number(page) + QStringLiteral("頁を削除します。");
+    if (!FS.actions.AskClose || FS.actions.AskClose(question) != TUserAction::caYes)
+        return false;
+    FS.handler.ClearActive();
+    FS.ctx.SysInfo().ClosePage();
+    book.RemovePage(page);
+    FS.actions.SetCloseDlgRequest(true);
+    if (ClearUndo)
+        ClearUndo();
+    if (FForm)
+        FForm->Mediator().ClearState(false);
+    if (PageChanged)
+        PageChanged();
+    return true;
+}
+
+bool TAuthorCommands::SetPageSize(int aWidth, int aHeight)
+{
+    if (aWidth < 1 || aWidth > 5000 || aHeight < 1 || aHeight > 5000)
+        return false;
+    TAuthorBook &book = FS.ctx.AuthorBook();
+    book.WinWidth = aWidth;
+    book.WinHeight = aHeight;
+    FS.actions.SetCloseDlgRequest(true);
+    if (PageChanged)
+        PageChanged();
+    return true;
+}
+
+void TAuthorCommands::PageNoDialog()
+{
+    TAuthorBook &book = FS.ctx.AuthorBook();
+    const int last = book.PageCount() - 1;
+    if (last < 1)
+        return;
+    const int chosen = TPageNoDlg::Ask(std::max(1, book.GetPage()), last, FForm);
+    if (chosen >= 1)
+        GotoPage(chosen);
+}
+
+void TAuthorCommands::WinSizeDialog()
+{
+    TWinSizeForm::THooks hooks;
+    hooks.PageSize = [this] {
+        const TAuthorBook &book = FS.ctx.AuthorBook();
+        return QSize(book.WinWidth, book.WinHeight);
+    };
+    hooks.WindowBounds = [this] { return FForm ? FForm->geometry() : QRect(); };
+    hooks.SetPageSize = [this](const QSize &aSize) { SetPageSize(aSize.width(), aSize.height()); };
+    hooks.RestoreBounds = [this](const QRect &aRect) {
+        if (FForm && aRect.isValid())
+            FForm->setGeometry(aRect);
+    };
+    TWinSizeForm::Ask(std::move(hooks), FForm);
+}
+
+// ---- edit ----
+
+void TAuthorCommands::Undo()
+{
+    if (!UndoStep)
+        return;
+    FS.handler.ClearActive();
+    FS.handler.CreateNormalEvent();
+    TCommonObj *result = UndoStep();
+    if (result && result->Parent())
+        FS.handler.CreateEvent(&TAuthorObjEvent::ClassInfo(), result);
+    if (PageChanged)
+        PageChanged();
+}
+
+} // namespace mirtas
+
+namespace mirtas {
+
+void TAuthorCommands::Wire(TAuthorForm *aForm, TObjectPalette *aPalette)
+{
+    FForm = aForm;
+    FPalette = aPalette;
+    TUserAction &a = FS.actions;
+    TAuthorHandler &h = FS.handler;
+    auto checked = [&a](const char *aName) {
+        QAction *act = a.Action(QString::fromLatin1(aName));
+        return act && act->isChecked();
+    };
+
+    // File
+    a.SetHandler(QStringLiteral("NewFile"), [this] { NewFile(); });
+    a.SetHandler(QStringLiteral("FileOpen"), [this] { FileOpen(); });
+    a.SetHandler(QStringLiteral("FileSave"), [this] { FileSave(); });
+    a.SetHandler(QStringLiteral("FileSaveAs1"), [this] { FileSaveAs(); });
+    a.SetHandler(QStringLiteral("FileSaveAs3"), [this] {
+        const QString filter = FS.saveTitle + QStringLiteral("iPad(*") + FS.tabletExt + QStringLiteral(")");
+        const QString path = AskFileName(faSaveTablet, filter, FS.dataFolder);
+        if (!path.isEmpty())
+            SaveTablet(path);
+    });
+    a.SetHandler(QStringLiteral("Quit"), [this] { Quit(); });
+    a.SetHandler(QStringLiteral("OpenHolder"), [this] { OpenHolder(); });
+
+    // Pages
+    a.SetHandler(QStringLiteral("AddPage"), [this] { AddPage(); });
+    a.SetHandler(QStringLiteral("PrePage"), [this] { PrePage(); });
+    a.SetHandler(QStringLiteral("NextPage"), [this] { NextPage(); });
+    a.SetHandler(QStringLiteral("CommonPage"), [this] { CommonPage(); });
+    a.SetHandler(QStringLiteral("DeletePage"), [this] { DeletePage(); });
+    a.SetHandler(QStringLiteral("PageNo"), [this] { PageNoDialog(); });
+    a.SetHandler(QStringLiteral("WinSize"), [this] { WinSizeDialog(); });
+
+    // Edit
+    a.SetHandler(QStringLiteral("EditUndo"), [this] { Undo(); });
+    a.SetHandler(QStringLiteral("ClearSelect"), [&h] { h.ClearSelection(); });
+    a.SetHandler(QStringLiteral("ObjRock"), [&h] { h.ToggleLock(); });
+    a.SetHandler(QStringLiteral("SelectAll"), [&h] { h.SelectAll(); });
+    a.SetHandler(QStringLiteral("ObjDelete"), [&h] { h.DeleteSelection(); });
+    a.SetHandler(QStringLiteral("Spoit"), [&h, checked] { h.SetSpoit(nullptr, checked("Spoit")); });
+    a.SetHandler(QStringLiteral("Coating"), [&h, checked] { h.SetCoating(nullptr, checked("Coating")); });
+
+    // Modes
+    a.SetHandler(QStringLiteral("ObjLink"), [&h, &a, checked] {
+        h.SetLink(nullptr, checked("ObjLink"));
+        if (QAction *link = a.Action(QStringLiteral("ObjLink")); link && h.ObjMode() != omLink)
+            link->setChecked(false);
+    });
+    a.SetHandler(QStringLiteral("Revesing"), [&h] { h.Mirror(false); });
+    a.SetHandler(QStringLiteral("TurnUpside"), [&h] { h.Mirror(true); });
+    a.SetHandler(QStringLiteral("GrabRotate"), [&h, &a, checked] {
+        if (!h.SetRotate(checked("GrabRotate")))
+            a.Action(QStringLiteral("GrabRotate"))->setChecked(false);
+    });
+    a.SetHandler(QStringLiteral("AdsorbMode"), [&h, checked] { h.SetAdsorbMode(checked("AdsorbMode")); });
+
+    // The palette
+    if (aPalette) {
+        auto show = [this](const QString &aCategory) {
+            FPalette->ObjectClass(aCategory);
+            FPalette->show();
+            if (FForm)
+                FPalette->GoHomePosition(FForm->HomeRect());
+        };
+        a.SetHandler(QStringLiteral("FigureObjs"), [show] { show(QStringLiteral("図形")); });
+        a.SetHandler(QStringLiteral("MathTools"), [show] { show(QStringLiteral("教具")); });
+        a.SetHandler(QStringLiteral("TextObjs"), [show] { show(QStringLiteral("文字")); });
+        a.SetHandler(QStringLiteral("FunctionObjs"), [show] { show(QStringLiteral("機能")); });
+        a.SetHandler(QStringLiteral("ObjectWindow"), [this] {
+            FPalette->show();
+            if (FForm)
+                FPalette->GoHomePosition(FForm->HomeRect());
+        });
+        aPalette->OnChoose = [this](const QString &aName, const QString &aFile) {
+            TSysInfo &sys = FS.ctx.SysInfo();
+            sys.SelectObj = aName;
+            sys.SelectedFile = aFile;
+            FS.handler.CreateEvent(nullptr, omCreate);
+            if (FForm)
+                FForm->Surface()->setFocus();
+        };
+    }
+}
+
+} // namespace mirtas
