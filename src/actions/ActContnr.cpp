@@ -49,10 +49,11 @@ TActContnr::TActContnr(TMakeInfo2 &aInfo) : TLinkableContnr(aInfo)
     SetLink(std::make_unique<TContnrLink>(*this));
 }
 
+// Read from books and made by its subclasses; not offered on the palette.
 const TObjInfo &TActContnr::ClassInfo()
 {
     static const TObjInfo info = [] {
-        TObjInfo i = ClassInfoOf(5400, QStringLiteral("アクション"), QStringLiteral("Nullアクション"), setOf(otAction),
+        TObjInfo i = ClassInfoOf(5400, QStringLiteral("ダミー"), QStringLiteral("Nullアクション"), setOf(otAction),
                                  setOf(awAction), &MakeAs<TActContnr>);
         i.Caption = QStringLiteral("テスト");
         i.Hint = QStringLiteral("表示/非表示/移動などを行う");

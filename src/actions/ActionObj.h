@@ -61,7 +61,6 @@ public:
     // Actions keep their size.
     void Scaling(double, const TRealPoint &) override {}
     void ReMakeFrontObj(TCustomCompo *aObjList, TObjList *aOverTopList) override;
-    virtual int MinGrabs() const { return 1; }
     // Whether the out-port is filled: the action keeps several targets.
     bool MultiTarget() const { return GetLink() && GetLink()->IsMultiLink(); }
 };

@@ -6,7 +6,6 @@
 #include "model/CommonObj.h"
 #include "model/Link.h"
 #include "model/ModelHooks.h"
-#include "platform/Color.h"
 
 #include <QPoint>
 
@@ -44,9 +43,6 @@ public:
     // links; returns the area painted (aClipRect included). Nothing while
     // this holder's arrows are already being drawn.
     QRect DrawLinkLine(TCanvas &aCanvas, const QRect &aClipRect) override;
-
-    // The colour of the rubber line.
-    TColor Color = clBlack;
 
 protected:
     // Whether aContainer is a composite that holds aTarget.

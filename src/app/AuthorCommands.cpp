@@ -417,7 +417,6 @@ void TAuthorCommands::Wire(TAuthorForm *aForm, TObjectPalette *aPalette)
     // Edit
     a.SetHandler(QStringLiteral("EditUndo"), [this] { Undo(); });
     a.SetHandler(QStringLiteral("ClearSelect"), [&h] { h.ClearSelection(); });
-    a.SetHandler(QStringLiteral("ObjRock"), [&h] { h.ToggleLock(); });
     a.SetHandler(QStringLiteral("SelectAll"), [&h] { h.SelectAll(); });
     a.SetHandler(QStringLiteral("ObjDelete"), [&h] { h.DeleteSelection(); });
     a.SetHandler(QStringLiteral("Spoit"), [&h, checked] { h.SetSpoit(nullptr, checked("Spoit")); });

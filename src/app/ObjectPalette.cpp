@@ -23,6 +23,8 @@ constexpr int kNameRole = Qt::UserRole;
 constexpr int kFileRole = Qt::UserRole + 1;
 // Room left around an object's picture.
 constexpr int kMargin = 3;
+// One entry of the list: the picture and two lines of caption.
+constexpr int kCellWidth = 66, kCellHeight = 84;
 
 // The registry's categories a palette category lists.
 QStringList classNamesOf(const QString &aCategory)
@@ -69,13 +71,19 @@ TObjectPalette::TObjectPalette(TMakeInfo2 &aInfo, QWidget *parent) : QWidget(par
 
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("PaletteList"));
-    FList->setViewMode(QListView::ListMode);
+    // Two columns of pictures with their captions under them. The list never
+    // takes the keyboard: the page keeps it.
+    FList->setViewMode(QListView::IconMode);
     FList->setIconSize(QSize(kIconSize, kIconSize));
+    FList->setGridSize(QSize(kCellWidth, kCellHeight));
+    FList->setMovement(QListView::Static);
+    FList->setResizeMode(QListView::Adjust);
+    FList->setWrapping(true);
+    FList->setWordWrap(true);
+    FList->setFocusPolicy(Qt::NoFocus);
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FList->setUniformItemSizes(true);
-    FList->setWordWrap(true);
-    FList->setSpacing(1);
+    FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(FList, 1);
     connect(FList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Choose(item); });
 
@@ -96,7 +104,8 @@ void TObjectPalette::ObjectClass(const QString &aCategory)
     FList->clear();
 
     // The classes of the category the teacher may place, one per display
-    // name, in palette order.
+    // name, in palette order (classes without a picture of their own, such
+    // as the lesson's trace shapes, are not offered).
     const QStringList wanted = classNamesOf(FCategory);
     const TObjClassList &classes = FInfo.ClassList();
     std::vector<TObjInfo> rows;
@@ -104,7 +113,7 @@ void TObjectPalette::ObjectClass(const QString &aCategory)
     for (int i = 0; i < classes.Count(); ++i) {
         TObjInfo info = classes.Items(i);
         if (info.IndexNo < 0 || !info.ObjClass || !wanted.contains(info.ClassName) || !info.Serves(otAuthor)
-            || seen.contains(info.Name))
+            || inSet(info.FormType, otNoThumb) || seen.contains(info.Name))
             continue;
         seen.insert(info.Name);
         rows.push_back(std::move(info));

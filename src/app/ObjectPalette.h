@@ -28,7 +28,7 @@ public:
     // The side of a class's picture.
     static constexpr int kIconSize = 48;
     // The palette's width when it goes home.
-    static constexpr int kHomeWidth = 150;
+    static constexpr int kHomeWidth = 160;
 
     // aInfo: the maker context whose class registry is listed and in which
     // the pictures' objects are made.

@@ -22,6 +22,7 @@
 #include "platform/Canvas.h"
 #include "undo/AbUndo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -171,7 +172,52 @@ void TProgram::wireCommandModule()
     c.FileName = [this] { return FContext->SysInfo().FileName; };
     c.SaveAsDialog = [this] { return FCommands->FileSaveAs(); };
     c.InLesson = [] { return false; };
+    c.ReportError = [this](const QString &aText) { FMessages.error(aText); };
     a.SetContext(std::move(c));
+
+    // The keys of the page: arrows move the selection, Tab cycles it.
+    struct TKey {
+        const char *name;
+        int key;
+        TShiftState shift;
+    };
+    static const TKey keys[] = {
+        {"LEFTArrow", TAuthorHandler::vkLeft, 0},      {"RightArrow", TAuthorHandler::vkRight, 0},
+        {"UpArrow", TAuthorHandler::vkUp, 0},          {"DownArrow", TAuthorHandler::vkDown, 0},
+        {"SftLEFTArrow", TAuthorHandler::vkLeft, ssShift}, {"SftRightArrow", TAuthorHandler::vkRight, ssShift},
+        {"SftUpArrow", TAuthorHandler::vkUp, ssShift},     {"SftDownArrow", TAuthorHandler::vkDown, ssShift},
+    };
+    for (const TKey &k : keys)
+        a.SetHandler(QString::fromLatin1(k.name), [&h, k] { h.KeyArrow(k.key, k.shift); });
+    a.SetHandler(QStringLiteral("TabKey"), [&h] { h.KeyTab(); });
+
+    // What the context menu (and the menu bar) offers depends on what it is
+    // opened on: the selection, the state's object, or the object under it.
+    a.OnMenuOpening = [this] {
+        if (FHandler->GrabState() == gsKeyin)
+            return;
+        TUserAction::TPopupKind kind = TUserAction::pkNone;
+        bool locked = false;
+        const TObjList selection = FHandler->Selection();
+        TCommonObj *obj = FHandler->MouseEvent() ? FHandler->MouseEvent()->Obj() : nullptr;
+        if (FHandler->MultiSelecting() && !selection.empty()) {
+            kind = TUserAction::pkMulti;
+            locked = selection.size() > 1
+                     && std::all_of(selection.begin(), selection.end(), [](TCommonObj *o) { return o->Param.Rocking; });
+        } else {
+            if (!obj && FPopupAt.x() >= 0)
+                if (TCustomCompo *page = FContext->AuthorBook().WorkPage())
+                    obj = page->Search(TRealPoint(FPopupAt.x(), FPopupAt.y()), k_Visible);
+            if (obj) {
+                kind = TUserAction::pkOne;
+                locked = obj->Param.Rocking;
+            }
+        }
+        FPopupObjId = kind == TUserAction::pkOne && obj ? obj->Id() : 0;
+        FActions->PopupMenuSet(kind, locked, false);
+        if (QAction *del = FActions->Action(QStringLiteral("DeletePage")))
+            del->setEnabled(FContext->AuthorBook().GetPage() != 0);
+    };
     a.SetBtnMediator(&FForm->Mediator());
 
     FCommands->UndoNotEmpty = [this] { return FUndo->Count() > 0; };
@@ -203,9 +249,20 @@ void TProgram::wireCommandModule()
     };
     FForm->OnFileDropped = [this](const QString &aPath, const QPoint &aAt) { FCommands->DropFile(aPath, aAt); };
     FHandler->OnPopupMenu = [this](int x, int y) {
+        FPopupAt = QPoint(x, y);
         QMenu *menu = FActions->PopupMenu(FForm.get());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(FSurface->mapToGlobal(QPoint(x, y)));
     };
+    FActions->AddShortcutsTo(FForm.get());
+    // The lock acts on what the context menu was opened on, else the selection.
+    a.SetHandler(QStringLiteral("ObjRock"), [this] {
+        TCustomCompo *page = FContext->AuthorBook().WorkPage();
+        TCommonObj *target = FPopupObjId && page ? page->GetObjs(FPopupObjId) : nullptr;
+        FPopupObjId = 0;
+        FHandler->ToggleLock(target);
+        FSurface->update();
+    });
 }
 
 bool TProgram::openBook(const QString &path)

@@ -11,12 +11,14 @@
 #include "persist/PictureLists.h"
 #include "persist/TempFiles.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <memory>
 
 namespace mirtas {
 
 class TAbUndo;
+class TCommonObj;
 class TAppContext;
 class TAuthorCommands;
 class TAuthorForm;
@@ -84,6 +86,8 @@ private:
     std::unique_ptr<TPaletteRequest> FPaletteRequest;
     std::unique_ptr<TAuthorCommands> FCommands;
     bool FQuitting = false;
+    QPoint FPopupAt{-1, -1};           // where the context menu was asked for
+    std::int64_t FPopupObjId = 0;      // the object it was opened on (by id)
     bool FShown = false;
 };
 

@@ -22,7 +22,7 @@ namespace {
 enum TFlag : unsigned {
     fToggle = 1,      // checkable; the check flips at each execution
     fMark = 2,        // checkable, but only code sets the check mark
-    fHidden = 4,      // never shown
+    fHidden = 4,      // in no menu (not made invisible: Qt disables invisible actions)
     fChecked = 8,     // initially checked
     fNoDispatch = 16, // not subject to the dispatch rule (hidden helpers, keys)
     fArrow = 32,      // an arrow or Tab command
@@ -247,7 +247,6 @@ void TUserAction::Make()
             a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(def.Keys)));
         a->setCheckable(def.Flags & (fToggle | fMark));
         a->setChecked(def.Flags & fChecked);
-        a->setVisible(!(def.Flags & fHidden));
         if (def.Group != gNone)
             groups[def.Group]->addAction(a);
         if (def.Flags & fArrow)

@@ -60,7 +60,9 @@ public:
     // What a command does once the dispatch rule lets it run (the program
     // wires these; a command without one is present but disabled).
     void SetHandler(const QString &aName, std::function<void()> aHandler);
-    // Runs a command as a menu or shortcut would (through the dispatch rule).
+    // Runs a command as a menu or shortcut would (through the dispatch rule;
+    // the hidden helpers of the context menu and the key commands are not
+    // subject to it).
     void Trigger(const QString &aName);
 
     // Whether the command has a handler (only those are ever enabled).
@@ -70,8 +72,9 @@ public:
     // whose caption differs from the command's are entries of their own that
     // follow the command's enabled and checked state and fire it; the
     // context menu's entries are all of that kind, since it hides entries
-    // without hiding the commands. PopupMenu also attaches the nine arrow
-    // and Tab commands to aParent (active while it or a child has the focus).
+    // without hiding the commands. PopupMenu also attaches the nine key
+    // commands (arrows, Shift+arrows, Tab) to aParent, where they are active
+    // while it or a child has the focus.
     void BuildMenuBar(QMenuBar *aBar);
     QMenu *PopupMenu(QWidget *aParent);
     // Makes the shortcuts of every command (but the arrow keys) work in

@@ -14,6 +14,7 @@ TCliSession::TCliSession()
     , FFiles(TBookFileServices{FMessages, FTemp.enabled() ? &FTemp : nullptr, &FPictures, &FContext.SysInfo()})
 {
     registerAllClasses(FContext.ObjClassList());
+    installClassHooks(FContext.MakeInfo());
 }
 
 TCliSession::~TCliSession()

@@ -1,6 +1,9 @@
 // Reading book files.
 #include "persist/BookHeader.h"
 #include "persist/LoadSave.h"
+
+#include "model/ModelError.h"
+#include "model/OpenBook.h"
 #include "persist/PictureLists.h"
 #include "persist/TempFiles.h"
 
@@ -311,6 +314,12 @@ void TLoadSave::Adopt(TMetaBook &aRead, TMetaBook &aBook, const TSource &aSource
 {
     const bool hadPages = aBook.PageCount() > 0;
     aBook.TakeContents(aRead);
+    // The pages see the common page, and stored link ids become links.
+    try {
+        TOpenBook(aBook).Open();
+    } catch (const EModelError &e) {
+        FServices.Messages.error(e.text());
+    }
     if (aSource.fromFile && dynamic_cast<TAuthorBook *>(&aBook)) {
         const QFileInfo info(aSource.fileName);
         aBook.FilePath = info.absolutePath();

@@ -6,9 +6,11 @@
 #include "app/PicButton.h"
 #include "app/ToolPictures.h"
 #include "app/UserAction.h"
+#include "figures/RegisterFigures.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
 #include "model/MakeInfo.h"
+#include "model/RegisterModel.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 
@@ -18,7 +20,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStyle>
 #include <QLabel>
 #include <QUrl>
@@ -199,8 +200,9 @@ TEST_F(AuthorFormTest, ToolButtonsCarryTheirCommandsGroupsAndKinds)
         TGxPicButton *button = form->Button(QString::fromLatin1(r.name));
         ASSERT_NE(button, nullptr);
         QAction *command = r.command ? actions.Action(QString::fromLatin1(r.command)) : nullptr;
-        if (r.command)
+        if (r.command) {
             EXPECT_NE(command, nullptr);
+        }
         EXPECT_EQ(button->command(), command);
         EXPECT_EQ(button->tag(), r.group);
         EXPECT_EQ(button->staysDown(), r.staysDown);
@@ -246,6 +248,30 @@ TEST_F(AuthorFormTest, ToolButtonsNeverOverlapAndTheLastOnesSitAtTheBottom)
     }
 }
 
+TEST_F(AuthorFormTest, ToolButtonClicksGoThroughTheMediator)
+{
+    showAt(QSize(1016, 740));
+    int fired = 0;
+    for (const char *command : {"GrabRotate", "Spoit", "Coating"})
+        actions.SetHandler(QString::fromLatin1(command), [&] { ++fired; });
+    TGxPicButton *rotate = form->Button(QStringLiteral("ObjRotateBtn"));
+    TGxPicButton *dropper = form->Button(QStringLiteral("SpoitBtn"));
+    clickThrough(rotate, {5, 5});
+    EXPECT_TRUE(rotate->isDown());
+    // Another tool of the same group takes over.
+    clickThrough(dropper, {5, 5});
+    EXPECT_TRUE(dropper->isDown());
+    EXPECT_FALSE(rotate->isDown());
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(QApplication::focusWidget(), child("BasePanel"));
+
+    // The guide-line button has no command: the window runs it.
+    int guides = 0;
+    form->OnReferLine = [&] { ++guides; };
+    clickThrough(form->Button(QStringLiteral("ReferLineButton")), {5, 5});
+    EXPECT_EQ(guides, 1);
+}
+
 TEST_F(AuthorFormTest, PagePaintWritesTheCaptionAndTheStatusLine)
 {
     form->SetStatusText(2, QStringLiteral("前の知らせ"));
@@ -272,8 +298,11 @@ TEST_F(AuthorFormTest, ADroppedFileArrivesWithItsWholePathAndPagePosition)
     auto drop = [&](const QList<QUrl> &aUrls) {
         QMimeData mime;
         mime.setUrls(aUrls);
-        QDropEvent e(QPointF(surface->mapTo(form.get(), QPoint(30, 40))), Qt::CopyAction, &mime, Qt::LeftButton,
-                     Qt::NoModifier);
+        // As the system delivers a drop: the drag enters, then it is let go.
+        const QPoint at = surface->mapTo(form.get(), QPoint(30, 40));
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &enter);
+        QDropEvent e(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(form.get(), &e);
     };
 
@@ -308,7 +337,7 @@ TEST_F(AuthorFormTest, ClosingAsksWhetherTheProgramMayQuit)
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
-TEST_F(AuthorFormTest, MemoPanelsAndTheStatusLineAnswerTheMouse)
+TEST_F(AuthorFormTest, MemoPanelsStatusLineAndColourSampleAnswerTheMouse)
 {
     showAt(QSize(1100, 800));
     std::vector<int> edited;
@@ -325,6 +354,13 @@ TEST_F(AuthorFormTest, MemoPanelsAndTheStatusLineAnswerTheMouse)
     EXPECT_EQ(saved, 0);
     clickThrough(status, {5, 5}, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(saved, 1);
+
+    // Releases over the colour sample alternate: arm, then open the picker.
+    int picked = 0;
+    actions.SetHandler(QStringLiteral("ColorPick"), [&] { ++picked; });
+    for (int i = 0; i < 4; ++i)
+        clickThrough(child("FaceCl"), {5, 5});
+    EXPECT_EQ(picked, 2);
 }
 
 // ---- the object palette ----
@@ -353,8 +389,10 @@ TEST_F(ObjectPaletteTest, ListsTheFiguresInPaletteOrderWithTheirPictures)
     ASSERT_GT(names.size(), 10);
     for (const char *name : {"直線", "折れ線", "正三角形", "正方形", "真円", "扇形"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
-    // Never offered, and one entry per display name.
+    // Never offered (no palette number; no picture of its own), and one
+    // entry per display name.
     EXPECT_FALSE(names.contains(QStringLiteral("実折れ線")));
+    EXPECT_FALSE(names.contains(QStringLiteral("実直線")));
     EXPECT_EQ(names.count(QStringLiteral("等積三角形")), 1);
 
     int last = -1;
@@ -375,20 +413,46 @@ TEST_F(ObjectPaletteTest, ListsTheFiguresInPaletteOrderWithTheirPictures)
     EXPECT_EQ(palette.Picture(QStringLiteral("正方形")).cacheKey(), palette.Picture(QStringLiteral("正方形")).cacheKey());
 }
 
-TEST_F(ObjectPaletteTest, CategoriesWithoutClassesShowAnEmptyList)
+TEST_F(ObjectPaletteTest, CategoriesFollowThePaletteTable)
 {
-    palette.show();
+    // The action and button classes, asked for with the command's filter text.
     palette.ObjectClass(QStringLiteral("機能 Filter=(Class='アクション' or Class='ボタン')"));
     EXPECT_EQ(palette.CurrentCategory(), QStringLiteral("機能"));
-    EXPECT_TRUE(palette.ItemNames().isEmpty());
-    const QList<QLabel *> labels = palette.findChildren<QLabel *>();
-    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel *l) {
-        return l->isVisible() && l->text() == QStringLiteral("まだありません");
-    }));
+    const QStringList functions = palette.ItemNames();
+    EXPECT_TRUE(functions.contains(QStringLiteral("アクション")));
+    for (const QString &name : functions) {
+        const QString category = ctx->ObjClassList().GetInfo(name, smAuthor).ClassName;
+        EXPECT_TRUE(category == QStringLiteral("アクション") || category == QStringLiteral("ボタン")) << name.toStdString();
+    }
+    // The arrow is registered with the figures; the table puts it with the tools.
     palette.ObjectClass(QStringLiteral("教具"));
+    EXPECT_TRUE(palette.ItemNames().contains(QStringLiteral("矢印")));
+    palette.ObjectClass(QStringLiteral("図形"));
+    EXPECT_FALSE(palette.ItemNames().contains(QStringLiteral("矢印")));
+}
+
+TEST(ObjectPalette, ACategoryWithoutClassesSaysSo)
+{
+    TManualClock clock{1704067200000};
+    TScriptedMessages messages;
+    TAppContext ctx(clock, messages);
+    registerModelClasses(ctx.ObjClassList());
+    registerFigureClasses(ctx.ObjClassList());
+    ctx.ObjClassList().LoadPaletteIdx();
+    TObjectPalette palette(ctx.MakeInfo());
+    palette.show();
+    QLabel *note = nullptr;
+    for (QLabel *l : palette.findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("まだありません"))
+            note = l;
+    ASSERT_NE(note, nullptr);
+
+    palette.ObjectClass(QStringLiteral("文字"));
     EXPECT_TRUE(palette.ItemNames().isEmpty());
+    EXPECT_TRUE(note->isVisible());
     palette.ObjectClass(QStringLiteral("図形"));
     EXPECT_FALSE(palette.ItemNames().isEmpty());
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(ObjectPaletteTest, ClickingAClassChoosesIt)
@@ -421,35 +485,3 @@ TEST_F(ObjectPaletteTest, GoesHomeBesideThePage)
     EXPECT_EQ(palette.frameGeometry().height(), 600);
 }
 
-// TEMPORARY-SHOT
-TEST_F(AuthorFormTest, ZZShot)
-{
-    if (qEnvironmentVariableIsEmpty("MIRTAS_SHOT"))
-        GTEST_SKIP();
-    form->SetWindowColor(QColor(0xD9, 0xD8, 0xD5));
-    surface->setPainter([](QPainter &p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 2));
-        p.setBrush(QColor(250, 225, 140));
-        p.drawPolygon(QPolygon{QPoint(200, 100), QPoint(320, 300), QPoint(80, 300)});
-        p.setBrush(QColor(170, 200, 250));
-        p.drawEllipse(QRect(420, 150, 200, 200));
-    });
-    form->PagePaint(QStringLiteral("ミルタス 小学校算数"), QStringLiteral("New File"), QStringLiteral("1/1"));
-    form->Button(QStringLiteral("ObjRotateBtn"))->setState(TGxPicButton::bsDown);
-    showAt(QSize(1016, 740));
-    form->grab().save(QStringLiteral("/tmp/author-form.png"));
-    showAt(QSize(450, 680));
-    form->grab().save(QStringLiteral("/tmp/author-form-min.png"));
-    TManualClock clock{1704067200000};
-    TScriptedMessages messages;
-    TAppContext ctx(clock, messages);
-    registerAllClasses(ctx.ObjClassList());
-    ctx.ObjClassList().LoadPaletteIdx();
-    TObjectPalette palette(ctx.MakeInfo());
-    palette.ObjectClass(QStringLiteral("図形"));
-    palette.show();
-    palette.GoHomePosition(QRect(0, 0, 0, 700));
-    QCoreApplication::processEvents();
-    palette.grab().save(QStringLiteral("/tmp/palette.png"));
-}

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -278,4 +279,26 @@ TEST(PicButton, CaptionIsTheCommandTextWithoutHotKeys)
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(TGxPicButton::CaptionOf(QString::fromUtf16(in)), QString::fromUtf16(out));
+}
+
+TEST(PicButton, UpDownAndDisabledLookDifferent)
+{
+    QAction command(QStringLiteral("保存 &"));
+    TGxPicButton b;
+    b.resize(60, 52);
+    b.setCommand(&command);
+    QPixmap picture(24, 24);
+    picture.fill(Qt::blue);
+    b.setPicture(QIcon(picture));
+    const QImage up = b.grab().toImage();
+    b.setState(TGxPicButton::bsDown);
+    const QImage down = b.grab().toImage();
+    command.setEnabled(false); // the button follows its command
+    EXPECT_EQ(b.state(), TGxPicButton::bsDisabled);
+    const QImage disabled = b.grab().toImage();
+    EXPECT_NE(up, down);
+    EXPECT_NE(up, disabled);
+    EXPECT_NE(up.pixelColor(30, 20), disabled.pixelColor(30, 20)); // the picture is greyed
+    command.setEnabled(true);
+    EXPECT_EQ(b.state(), TGxPicButton::bsUp);
 }

@@ -111,8 +111,6 @@ TEST_F(UserActionTest, CommandTableNamesCaptionsHintsAndKeys)
     EXPECT_EQ(A("NewFile")->toolTip(), QStringLiteral("新しくファイルを作る"));
     EXPECT_EQ(A("NewFile")->statusTip(), QStringLiteral("新しくファイルを作る"));
 
-    for (const char *hidden : {"Quit_All", "SetMonitor", "ShortCutAction"})
-        EXPECT_FALSE(A(hidden)->isVisible()) << hidden;
     EXPECT_TRUE(A("Authoring")->isChecked());
     EXPECT_TRUE(A("Stamp1")->isChecked());
 }
@@ -200,6 +198,10 @@ TEST_F(UserActionTest, AnOpenPropertyBoxSwallowsCommandsAndReleasesTheButtons)
     EXPECT_EQ(toNormal, 1);
     EXPECT_FALSE(spoit.isDown());
     EXPECT_FALSE(A("Spoit")->isChecked());
+
+    // A swallowed toggle keeps its mark.
+    actions.Trigger(QStringLiteral("GrabRotate"));
+    EXPECT_FALSE(A("GrabRotate")->isChecked());
 
     actions.Trigger(QStringLiteral("ClearSelect"));
     actions.Trigger(QStringLiteral("ColorPick"));
@@ -383,6 +385,12 @@ TEST_F(UserActionTest, MenuBarHasTheEightMenusWithTheirOwnCaptions)
     EXPECT_NE(bookMenu, A("BookMenu"));
     EXPECT_TRUE(bookMenu->shortcut().isEmpty());
     EXPECT_TRUE(bookMenu->text().endsWith(QKeySequence(u"Ctrl+M"_qs).toString(QKeySequence::NativeText)));
+
+    // The hidden commands and the print command are in no menu of the bar.
+    for (const QAction *m : bar.actions())
+        for (const QAction *e : m->menu()->actions())
+            for (const char *hidden : {"Quit_All", "SetMonitor", "PrintDlg2", "ShortCutAction"})
+                EXPECT_NE(e->objectName(), QString::fromLatin1(hidden));
 
     const QMenu *stamps = bar.actions()[5]->menu();
     EXPECT_EQ(stamps->actions().size(), 15);

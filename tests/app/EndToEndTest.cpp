@@ -1,0 +1,219 @@
+// A teacher's first lesson, as a new user would make it: start the program,
+// place a rectangle, a triangle and a line from the palette, move and
+// resize, link an action, add a page, save, quit, start again with the file
+// and find everything as it was; the command line reads the same file.
+// Runs on the real windows (under Xvfb in the test command).
+#include "app/AuthorCommands.h"
+#include "app/AuthorForm.h"
+#include "app/BaseForm.h"
+#include "app/ObjectPalette.h"
+#include "app/Program.h"
+#include "app/UserAction.h"
+#include "interact/AuthorHandler.h"
+#include "interact/GripGrabs.h"
+#include "model/AppContext.h"
+#include "model/AuthorBook.h"
+#include "model/MetaPage.h"
+#include "platform/MessageService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace mirtas;
+
+namespace {
+
+struct EndToEndTest : ::testing::Test {
+    QTemporaryDir root;
+    TScriptedMessages messages;
+
+    TFolderInputs inputs() const
+    {
+        TFolderInputs in;
+        in.executablePath = root.filePath(QStringLiteral("bin/mirtas"));
+        in.sharedDirOverride = root.filePath(QStringLiteral("shared"));
+        in.homeDir = root.filePath(QStringLiteral("home"));
+        return in;
+    }
+
+    static void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, mods);
+        QApplication::sendEvent(w, &e);
+    }
+    static void click(QWidget *w, QPoint at)
+    {
+        mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    static void drag(QWidget *w, QPoint from, QPoint to, int moves = 5)
+    {
+        mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= moves; ++i)
+            mouse(w, QEvent::MouseMove, from + (to - from) * i / moves, Qt::NoButton, Qt::LeftButton);
+        mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    // Clicks the palette entry of a class, as the teacher would.
+    static void choose(TProgram &p, const QString &aCategory, const QString &aName)
+    {
+        p.palette()->ObjectClass(aCategory);
+        QListWidgetItem *item = p.palette()->FindItem(aName);
+        ASSERT_NE(item, nullptr) << aName.toStdString();
+        QListWidget *list = p.palette()->List();
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        ASSERT_EQ(p.handler()->ObjMode(), omCreate) << aName.toStdString();
+    }
+    // The object of that class on the page (pages keep their own order).
+    static TCommonObj *named(TMetaPage *page, const QString &aName)
+    {
+        for (TCommonObj *o : page->Objs())
+            if (o->Param.ObjName == aName)
+                return o;
+        return nullptr;
+    }
+};
+
+// A point of obj that is not one of its handles.
+QPoint inside(TProgram &p, TCommonObj *obj)
+{
+    const QRect b = obj->BoundsRect();
+    for (int dy = 0; dy < b.height(); ++dy)
+        for (int dx = 0; dx < b.width(); dx += 3) {
+            const QPoint q = b.center() + QPoint(dx % 2 ? -dx / 2 : dx / 2, dy % 2 ? -dy / 2 : dy / 2);
+            if (obj->Search(TRealPoint(q.x(), q.y()), k_noRock) == obj
+                && !p.handler()->GripGrabs()->PtInGrab(q.x(), q.y()))
+                return q;
+        }
+    return b.center();
+}
+
+} // namespace
+
+TEST_F(EndToEndTest, MakeSaveQuitAndReopenABook)
+{
+    const QString file = root.filePath(QStringLiteral("はじめての授業.kvm2"));
+    QList<QPair<QString, QJsonArray>> seen; // class and outline of every object, as on screen
+    {
+        TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+        program.start();
+        TAuthorForm *window = program.window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        TBaseForm *surface = window->Surface();
+        TMetaPage *page = program.context().AuthorBook().WorkPage();
+        ASSERT_NE(page, nullptr);
+
+        // A rectangle dragged out, a triangle by a click, a line dragged out.
+        choose(program, QStringLiteral("図形"), QStringLiteral("長方形"));
+        drag(surface, {100, 100}, {220, 180});
+        ASSERT_EQ(page->Count(), 1);
+        TCommonObj *rect = named(page, QStringLiteral("長方形"));
+        ASSERT_NE(rect, nullptr);
+        choose(program, QStringLiteral("図形"), QStringLiteral("三角形"));
+        click(surface, {420, 160});
+        ASSERT_EQ(page->Count(), 2);
+        TCommonObj *tri = named(page, QStringLiteral("三角形"));
+        ASSERT_NE(tri, nullptr);
+        choose(program, QStringLiteral("図形"), QStringLiteral("直線"));
+        drag(surface, {120, 400}, {320, 460});
+        ASSERT_EQ(page->Count(), 3);
+
+        // The triangle moved by (40, 30); the rectangle's corner dragged out.
+        const QRect triBefore = tri->BoundsRect();
+        click(surface, inside(program, tri));
+        const QPoint grip = inside(program, tri);
+        drag(surface, grip, grip + QPoint(40, 30));
+        EXPECT_EQ(tri->BoundsRect(), triBefore.translated(40, 30));
+        click(surface, inside(program, rect));
+        const TRealPoint corner = rect->Points()[2];
+        const QPoint c(qRound(corner.rx), qRound(corner.ry));
+        drag(surface, c, c + QPoint(30, 20));
+        EXPECT_NE(rect->Points()[2], corner);
+
+        // An action linked to the rectangle.
+        choose(program, QStringLiteral("機能"), QStringLiteral("アクション"));
+        click(surface, {600, 300});
+        ASSERT_EQ(page->Count(), 4);
+        TCommonObj *action = named(page, QStringLiteral("アクション"));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(program.handler()->ActiveObj(), action);
+        program.actions().Trigger(QStringLiteral("ObjLink"));
+        ASSERT_EQ(program.handler()->ObjMode(), omLink);
+        click(surface, inside(program, rect));
+        EXPECT_EQ(action->LinkedObj(), rect);
+
+        // A second page; then saved under a name.
+        program.actions().Trigger(QStringLiteral("AddPage"));
+        EXPECT_EQ(program.context().AuthorBook().PageCount(), 3);
+        program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) {
+            return file;
+        };
+        program.actions().Trigger(QStringLiteral("FileSaveAs1"));
+        ASSERT_TRUE(QFileInfo::exists(file));
+        EXPECT_FALSE(program.actions().CloseDlgRequest());
+        for (TCommonObj *o : page->Objs()) {
+            QJsonArray pts;
+            for (const TRealPoint &p : o->Points())
+                pts.append(QJsonArray{p.rx, p.ry});
+            seen.append({o->Param.ObjName, pts});
+        }
+
+        // Quit: nothing changed since the save, so nothing is asked.
+        program.actions().AskClose = [](const QString &) -> int {
+            ADD_FAILURE() << "asked";
+            return TUserAction::caCancel;
+        };
+        program.actions().Trigger(QStringLiteral("Quit"));
+        EXPECT_TRUE(program.quitting());
+    }
+
+    // Started again with the file: the same pages and objects.
+    {
+        TProgram program(inputs(), {QStringLiteral("--no-splash"), file}, &messages);
+        program.start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+        const TAuthorBook &book = program.context().AuthorBook();
+        ASSERT_EQ(book.PageCount(), 3);
+        TMetaPage *page = book.Pages(1);
+        ASSERT_EQ(page->Count(), int(seen.size()));
+        int i = 0;
+        TCommonObj *rect = nullptr, *action = nullptr;
+        for (TCommonObj *o : page->Objs()) {
+            EXPECT_EQ(o->Param.ObjName, seen[i].first);
+            EXPECT_EQ(o->Points().size(), std::size_t(seen[i].second.size()));
+            if (o->Param.ObjName == QStringLiteral("長方形"))
+                rect = o;
+            if (o->Param.ObjName == QStringLiteral("アクション"))
+                action = o;
+            ++i;
+        }
+        ASSERT_TRUE(rect && action);
+        EXPECT_EQ(action->LinkedObj(), rect);
+    }
+
+    // The command line lists the same objects with the same outlines.
+    QProcess info;
+    info.start(QStringLiteral(MIRTAS_BIN), {QStringLiteral("info"), QStringLiteral("--json"), file});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+    const QJsonObject doc = QJsonDocument::fromJson(info.readAllStandardOutput()).object();
+    const QJsonArray pages = doc.value(QStringLiteral("pages")).toArray();
+    ASSERT_EQ(pages.size(), 3);
+    const QJsonArray objects = pages[1].toObject().value(QStringLiteral("objects")).toArray();
+    ASSERT_EQ(objects.size(), seen.size());
+    for (int i = 0; i < objects.size(); ++i) {
+        const QJsonObject o = objects[i].toObject();
+        EXPECT_TRUE(o.value(QStringLiteral("name")).toString().startsWith(seen[i].first));
+        EXPECT_EQ(o.value(QStringLiteral("points")).toArray(), seen[i].second) << seen[i].first.toStdString();
+    }
+}
