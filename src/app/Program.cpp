@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace mirtas {
 
@@ -53,6 +54,7 @@ TProgram::~TProgram()
         FContext->SysInfo().SetGrabHandle(nullptr);
         FContext->SysInfo().SetAdsorb(nullptr);
         FContext->SysInfo().SetObjBase(nullptr);
+        FContext->SysInfo().BtnMediator = nullptr;
     }
     FCommands.reset();
     FPaletteRequest.reset();
@@ -71,6 +73,10 @@ void TProgram::start()
 {
     const bool splash = !FArguments.contains(QStringLiteral("--no-splash"));
     FArguments.removeAll(QStringLiteral("--no-splash"));
+    // A measuring aid: the start-up benchmark ends the process as soon as
+    // the window has been shown once.
+    FExitWhenShown = FArguments.contains(QStringLiteral("--exit-when-shown"));
+    FArguments.removeAll(QStringLiteral("--exit-when-shown"));
     // The splash first, so the teacher sees something at once.
     if (splash) {
         FSplash = new TOpening;
@@ -130,6 +136,15 @@ void TProgram::start()
     FPaletteRequest = std::make_unique<TPaletteRequest>(*FHandler, sys);
     FHandler->RequestNewObj = [this] {
         FPaletteRequest->PageNo = FContext->AuthorBook().GetPage();
+        // The palette's highlight goes whatever the request gives.
+        struct TErase {
+            TObjectPalette *palette;
+            ~TErase()
+            {
+                if (palette)
+                    palette->EraseActive();
+            }
+        } erase{FPalette.get()};
         return (*FPaletteRequest)();
     };
     FHandler->Construct(nullptr);
@@ -248,6 +263,15 @@ void TProgram::wireCommandModule()
         return true;
     };
     FForm->OnFileDropped = [this](const QString &aPath, const QPoint &aAt) { FCommands->DropFile(aPath, aAt); };
+    FForm->OnShown = [this] { FContext->SysInfo().BtnMediator = &FForm->Mediator(); };
+    FForm->OnLayout = [this] {
+        if (FPalette && FPalette->isVisible())
+            FPalette->GoHomePosition(FForm->HomeRect());
+    };
+    FForm->OnMemoPaint = [this](int aPanel, QPainter &aPainter) {
+        TCanvas canvas(aPainter, FScreen.pixelsPerInch);
+        FContext->AuthorBook().MemoPaint(aPanel, canvas);
+    };
     FHandler->OnPopupMenu = [this](int x, int y) {
         FPopupAt = QPoint(x, y);
         QMenu *menu = FActions->PopupMenu(FForm.get());
@@ -309,6 +333,8 @@ void TProgram::showMainWindow()
     FForm->FormResize();
     FActions->Trigger(QStringLiteral("FigureObjs"));
     FSurface->setFocus();
+    if (FExitWhenShown)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 } // namespace mirtas

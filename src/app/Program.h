@@ -37,7 +37,8 @@ public:
     ~TProgram();
 
     // Runs the start-up order; the caller then runs the event loop.
-    // "--no-splash" among the arguments leaves the opening picture out.
+    // "--no-splash" among the arguments leaves the opening picture out;
+    // "--exit-when-shown" quits once the window is up (for measuring start-up).
     void start();
 
     const TFolders &folders() const { return FFolders; }
@@ -89,6 +90,7 @@ private:
     QPoint FPopupAt{-1, -1};           // where the context menu was asked for
     std::int64_t FPopupObjId = 0;      // the object it was opened on (by id)
     bool FShown = false;
+    bool FExitWhenShown = false;       // "--exit-when-shown": quit after the first show
 };
 
 } // namespace mirtas

@@ -1,5 +1,7 @@
 #include "app/BaseForm.h"
+#include "app/AuthorCommands.h"
 #include "app/AuthorForm.h"
+#include "app/UserAction.h"
 #include "app/Program.h"
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
@@ -146,4 +148,88 @@ TEST_F(ProgramTest, ThePageTakesTheMouse)
     surface->resize(surface->pageSize());
     const QImage shot = surface->grab().toImage();
     EXPECT_NE(shot.pixelColor(tri->BoundsRect().center()), QColor(Qt::white));
+}
+
+// The question before the book is given up, answered every way.
+TEST_F(ProgramTest, QuittingAsksOnlyWhenSomethingChangedAndNeverLosesTheBook)
+{
+    struct Case {
+        const char *name;
+        bool change;
+        int answer;          // the close question's answer (none asked: -1)
+        const char *saveTo;  // where the save-as dialog points ("" = cancelled)
+        bool quits;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"nothing changed", false, -1, "", true, false},
+        {"yes saves", true, TUserAction::caYes, "saved.kvm2", true, true},
+        {"yes, save cancelled", true, TUserAction::caYes, "", false, false},
+        {"yes, save fails", true, TUserAction::caYes, "no-such-folder/x.kvm2", false, false},
+        {"no discards", true, TUserAction::caNo, "", true, false},
+        {"cancel stays", true, TUserAction::caCancel, "", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+        program.start();
+        if (c.change)
+            program.actions().Trigger(QStringLiteral("AddPage"));
+        const int pages = program.context().AuthorBook().PageCount();
+        int asked = 0;
+        program.actions().AskClose = [&](const QString &) {
+            ++asked;
+            return c.answer;
+        };
+        const QString target = *c.saveTo ? root.filePath(QString::fromUtf8(c.saveTo)) : QString();
+        program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) {
+            return target;
+        };
+        program.actions().Trigger(QStringLiteral("Quit"));
+        EXPECT_EQ(asked, c.answer < 0 ? 0 : 1);
+        EXPECT_EQ(program.quitting(), c.quits);
+        EXPECT_EQ(!target.isEmpty() && QFileInfo::exists(target), c.saved);
+        EXPECT_EQ(program.context().AuthorBook().PageCount(), pages);
+        if (!c.quits) {
+            // Still modified: the next quit asks again.
+            EXPECT_TRUE(program.actions().CloseDlgRequest());
+            program.actions().Trigger(QStringLiteral("Quit"));
+            EXPECT_EQ(asked, 2);
+        }
+    }
+}
+
+// Pages are added, visited and deleted with their question; sizes of 0 are refused.
+TEST_F(ProgramTest, PageCommands)
+{
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TAuthorBook &book = program.context().AuthorBook();
+    program.actions().Trigger(QStringLiteral("AddPage"));
+    program.actions().Trigger(QStringLiteral("AddPage"));
+    EXPECT_EQ(book.PageCount(), 4);
+    EXPECT_EQ(book.GetPage(), 3);
+    program.actions().Trigger(QStringLiteral("NextPage")); // the last: nothing
+    EXPECT_EQ(book.GetPage(), 3);
+    program.actions().Trigger(QStringLiteral("PrePage"));
+    EXPECT_EQ(book.GetPage(), 2);
+    program.actions().Trigger(QStringLiteral("CommonPage"));
+    EXPECT_EQ(book.GetPage(), 0);
+    program.commands().GotoPage(2);
+
+    QStringList questions;
+    program.actions().AskClose = [&](const QString &q) {
+        questions << q;
+        return questions.size() == 1 ? int(TUserAction::caNo) : int(TUserAction::caYes);
+    };
+    program.actions().Trigger(QStringLiteral("DeletePage"));
+    EXPECT_EQ(book.PageCount(), 4);
+    program.actions().Trigger(QStringLiteral("DeletePage"));
+    EXPECT_EQ(book.PageCount(), 3);
+    EXPECT_EQ(questions, (QStringList{QStringLiteral("2頁を削除します。"), QStringLiteral("2頁を削除します。")}));
+
+    EXPECT_FALSE(program.commands().SetPageSize(0, 600));
+    EXPECT_FALSE(program.commands().SetPageSize(800, 5001));
+    EXPECT_TRUE(program.commands().SetPageSize(960, 720));
+    EXPECT_EQ(program.window()->Surface()->pageSize(), QSize(960, 720));
 }

@@ -1,0 +1,243 @@
+// The authoring handler recording into the real history: what one gesture
+// leaves as one step, and what taking that step back restores.
+#include "interact/AuthorFixture.h"
+#include "interact/AuthorStates.h"
+
+#include "actions/ForAction.h"
+#include "actions/RegisterActions.h"
+#include "figures/Rectangles.h"
+#include "figures/Triangles.h"
+#include "model/Link.h"
+#include "undo/AbUndo.h"
+
+#include <optional>
+
+namespace mirtas::test {
+namespace {
+
+const TGrabRect kBox{{100, 100}, {200, 100}, {200, 160}, {100, 160}};
+
+TGrabRect shifted(TGrabRect aPoints, double dx, double dy)
+{
+    for (TRealPoint &p : aPoints) {
+        p.rx += dx;
+        p.ry += dy;
+    }
+    return aPoints;
+}
+
+QString at(const char *aVerb, const TRealPoint &aPoint)
+{
+    return QStringLiteral("%1 %2,%3").arg(QString::fromUtf8(aVerb)).arg(int(aPoint.rx)).arg(int(aPoint.ry));
+}
+
+class HandlerUndoTest : public AuthorTest {
+protected:
+    HandlerUndoTest()
+    {
+        // As the program does before any object is made: the action classes
+        // and the click links of drawable objects.
+        registerActionClasses(ctx->ObjClassList());
+        installActionLinks(info());
+        history.emplace(info());
+        handler->SetUndo(&*history);
+        history->SetWorkPage(page);
+    }
+    ~HandlerUndoTest() override
+    {
+        // The handler outlives the history: it must not keep pointing at it.
+        handler->SetUndo(&undo);
+        history.reset();
+    }
+
+    // The undo command: nothing selected while the step runs, then what
+    // the step answered becomes the active object.
+    TCommonObj *undoStep()
+    {
+        handler->ClearActive();
+        handler->CreateNormalEvent();
+        TCommonObj *result = history->ExecuteUndo();
+        if (result && result->Parent())
+            handler->CreateEvent(&TAuthorObjEvent::ClassInfo(), result);
+        return result;
+    }
+
+    TCommonObj *objAt(int aIndex) const { return page->Objs().GetParts(aIndex); }
+    TCommonObj *byId(std::int64_t aId) const { return page->GetObjs(aId); }
+    static TCommonObj *target(const TCommonObj *aObj)
+    {
+        const TLink *link = aObj ? aObj->GetLink() : nullptr;
+        return link ? link->GetLink(0) : nullptr;
+    }
+
+    std::optional<TAbUndo> history;
+};
+
+TEST_F(HandlerUndoTest, AHandleDragIsOneStepThatRestoresTheBytes)
+{
+    auto *rect = place<TRectangle>(kBox);
+    run("click 150,130");
+    ASSERT_EQ(handler->ActiveObj(), rect);
+    EXPECT_EQ(history->StepCount(), 0); // a click changes nothing
+    const QByteArray before = recordOf(*rect);
+
+    TGrabRect grabs;
+    rect->PolygonToGrab(grabs);
+    const TRealPoint corner = grabs[2];
+    run(at("press", corner) + QStringLiteral(" / move %1,%2 x20 / release").arg(int(corner.rx) + 30).arg(int(corner.ry) + 20));
+    ASSERT_NE(recordOf(*rect), before);
+    EXPECT_EQ(history->StepCount(), 1);
+    EXPECT_EQ(history->Count(), 1);
+
+    EXPECT_EQ(undoStep(), rect);
+    EXPECT_EQ(recordOf(*rect), before);
+    EXPECT_FALSE(history->CanUndo());
+    EXPECT_EQ(handler->ActiveObj(), rect);
+}
+
+TEST_F(HandlerUndoTest, ArrowKeysCollapseButMouseDragsDoNot)
+{
+    auto *rect = place<TRectangle>(kBox);
+    run("click 150,130");
+    for (int i = 0; i < 10; ++i)
+        run("key Right");
+    ASSERT_EQ(rect->Points(), shifted(kBox, 10, 0));
+    EXPECT_EQ(history->StepCount(), 1);
+    EXPECT_EQ(undoStep(), rect);
+    EXPECT_EQ(rect->Points(), kBox);
+    EXPECT_FALSE(history->CanUndo());
+
+    run("drag 150,130 -> 170,145 x4");
+    run("drag 170,145 -> 200,145 x4");
+    ASSERT_EQ(rect->Points(), shifted(kBox, 50, 15));
+    EXPECT_EQ(history->StepCount(), 2);
+    undoStep();
+    EXPECT_EQ(rect->Points(), shifted(kBox, 20, 15));
+    undoStep();
+    EXPECT_EQ(rect->Points(), kBox);
+    EXPECT_FALSE(history->CanUndo());
+
+    // Arrow presses after a drag are a step of their own.
+    run("click 150,130 / drag 150,130 -> 160,130 x4 / key Down / key Down");
+    EXPECT_EQ(history->StepCount(), 2);
+    undoStep();
+    EXPECT_EQ(rect->Points(), shifted(kBox, 10, 0));
+}
+
+TEST_F(HandlerUndoTest, ADeletedActionComesBackInPlaceWithItsLinks)
+{
+    auto *shown = place<TRectangle>(kBox);
+    auto *button1 = place<TRectangle>(shifted(kBox, 0, 200));
+    choose(QString::fromUtf8("アクション"));
+    run("click 400,300");
+    ASSERT_EQ(page->Count(), 3);
+    TCommonObj *action = handler->ActiveObj();
+    ASSERT_TRUE(dynamic_cast<TFor_Action *>(action));
+    auto *button2 = place<TRectangle>(shifted(kBox, 0, 400));
+    const QPoint actionAt = action->BoundsRect().center();
+
+    // action -> shown, then each button -> action, all by the link gesture.
+    handler->SetLink(nullptr, true);
+    run("click 150,130");
+    ASSERT_EQ(target(action), shown);
+    for (TCommonObj *button : {static_cast<TCommonObj *>(button1), static_cast<TCommonObj *>(button2)}) {
+        run(at("click", button->BCenter()));
+        ASSERT_EQ(handler->ActiveObj(), button);
+        handler->SetLink(nullptr, true);
+        run(QStringLiteral("click %1,%2").arg(actionAt.x()).arg(actionAt.y()));
+        ASSERT_EQ(target(button), action);
+    }
+
+    const std::int64_t id = action->Id();
+    const int index = page->Objs().IndexOf(action);
+    ASSERT_GT(index, 0);
+    ASSERT_LT(index, page->Count() - 1);
+    const TLinkSources sourcesBefore = history->LinkIterator(*action);
+    const QByteArray actionBytes = recordOf(*action);
+    const QByteArray button1Bytes = recordOf(*button1);
+    const QByteArray button2Bytes = recordOf(*button2);
+    const int steps = history->StepCount();
+
+    run(QStringLiteral("click %1,%2 / key Delete").arg(actionAt.x()).arg(actionAt.y()));
+    ASSERT_EQ(byId(id), nullptr);
+    EXPECT_EQ(target(button1), nullptr);
+    EXPECT_EQ(history->StepCount(), steps + 1);
+
+    TCommonObj *back = undoStep();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Id(), id);
+    EXPECT_EQ(page->Objs().IndexOf(back), index);
+    EXPECT_EQ(target(back), shown);
+    EXPECT_EQ(target(button1), back);
+    EXPECT_EQ(target(button2), back);
+    const TLinkSources sourcesAfter = history->LinkIterator(*back);
+    ASSERT_EQ(sourcesAfter.size(), sourcesBefore.size());
+    for (size_t i = 0; i < sourcesAfter.size(); ++i) {
+        EXPECT_EQ(sourcesAfter[i].action, sourcesBefore[i].action);
+        EXPECT_EQ(sourcesAfter[i].index, sourcesBefore[i].index);
+    }
+    EXPECT_EQ(recordOf(*back), actionBytes);
+    EXPECT_EQ(recordOf(*button1), button1Bytes);
+    EXPECT_EQ(recordOf(*button2), button2Bytes);
+    EXPECT_EQ(history->StepCount(), steps);
+}
+
+TEST_F(HandlerUndoTest, AMultipleDeleteRestoresEachDrawingIndex)
+{
+    std::vector<TRectangle *> rects;
+    for (int i = 0; i < 5; ++i)
+        rects.push_back(place<TRectangle>(shifted(kBox, 150.0 * i, 0)));
+    // Ids and drawing order disagree, so neither alone gives the places back.
+    rects[0]->Param.Priority = 90;
+    std::vector<std::int64_t> ids;
+    std::vector<QByteArray> bytes;
+    for (int i = 0; i < page->Count(); ++i) {
+        ids.push_back(objAt(i)->Id());
+        bytes.push_back(recordOf(*objAt(i)));
+    }
+
+    run(at("click", rects[0]->BCenter()) + QStringLiteral(" / ") + at("ctrl click", rects[2]->BCenter())
+        + QStringLiteral(" / ") + at("ctrl click", rects[4]->BCenter()));
+    ASSERT_TRUE(handler->MultiSelecting());
+    ASSERT_EQ(handler->Selection().size(), 3u);
+    run("key Delete");
+    ASSERT_EQ(page->Count(), 2);
+    EXPECT_EQ(history->StepCount(), 1);
+
+    EXPECT_NE(undoStep(), nullptr);
+    ASSERT_EQ(page->Count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(objAt(i)->Id(), ids[size_t(i)]);
+        EXPECT_EQ(recordOf(*objAt(i)), bytes[size_t(i)]);
+    }
+    EXPECT_FALSE(history->CanUndo());
+
+    // The same after Select All: every object, one step.
+    run("key Ctrl+A / key Delete");
+    ASSERT_EQ(page->Count(), 0);
+    undoStep();
+    ASSERT_EQ(page->Count(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(objAt(i)->Id(), ids[size_t(i)]) << i;
+}
+
+TEST_F(HandlerUndoTest, UndoingACreationTakesTheObjectAway)
+{
+    choose(QString::fromUtf8("三角形"));
+    run("click 300,200");
+    ASSERT_EQ(page->Count(), 1);
+    EXPECT_TRUE(dynamic_cast<TCustomTriangl *>(handler->ActiveObj()));
+    EXPECT_EQ(history->StepCount(), 1);
+
+    EXPECT_EQ(undoStep(), nullptr);
+    EXPECT_EQ(page->Count(), 0);
+    EXPECT_EQ(handler->ActiveObj(), nullptr);
+    EXPECT_FALSE(history->CanUndo());
+    // Nothing left pointing at the freed triangle.
+    run("click 300,200 / drag 250,150 -> 350,250 x4");
+    EXPECT_EQ(page->Count(), 0);
+}
+
+} // namespace
+} // namespace mirtas::test
