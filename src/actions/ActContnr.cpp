@@ -18,22 +18,9 @@ TLinkableContnr::~TLinkableContnr()
     SetMaker(nullptr);
 }
 
-TCommonObj *TLinkableContnr::LinkedObj() const
-{
-    if (!FLink)
-        return nullptr;
-    return FLink->IsMultiLink() ? FLink->GetLink(FLink->LinkCount() - 1) : FLink->GetLink(0);
-}
+TCommonObj *TLinkableContnr::LinkedObj() const { return LastLinkOf(FLink.get()); }
 
-void TLinkableContnr::SetLinkedObj(TCommonObj *aValue)
-{
-    if (!FLink)
-        return;
-    if (FLink->IsMultiLink())
-        FLink->AddLink(aValue);
-    else
-        FLink->SetLink(0, aValue);
-}
+void TLinkableContnr::SetLinkedObj(TCommonObj *aValue) { PutLinkTo(FLink.get(), aValue); }
 
 // ---- the container action ----
 

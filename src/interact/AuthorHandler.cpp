@@ -256,19 +256,6 @@ void TAuthorHandler::ClearActive()
         FGripGrabs->Clear();
 }
 
-TCommonObj *TAuthorHandler::CreateObject(const QString &aClass, TCustomCompo *aPool)
-{
-    if (!aPool)
-        return nullptr;
-    std::unique_ptr<TCommonObj> made = FInfo.CreateObject(aClass);
-    if (!made)
-        return nullptr;
-    if (TCustomMaker *maker = made->Maker())
-        maker->ReMake(nullptr);
-    TCommonObj *obj = aPool->AddObj(std::move(made));
-    FDrag->Open(obj);
-    return obj;
-}
 
 // ---- commands ----
 

@@ -23,7 +23,6 @@ public:
     void MouseDown(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
     void MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
 
-    TCommonObj *CreateObject(const QString &aClass, TCustomCompo *aPool) override;
     void CreateEvent(TEventClass aEvent, TCommonObj *aObj) override;
     void CreateEvent(IToolAction *aAction, TObjMode aObjMode) override;
     using TMouseEventHandler::CreateEvent;

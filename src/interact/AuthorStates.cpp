@@ -20,6 +20,22 @@
 
 namespace mirtas {
 
+namespace {
+
+// The delete command on the one selected object: recorded, taken off the
+// snapping map and the page, deselected.
+void RemoveSingle(TMouseEventHandler &aHandler, TDrag &aDrag, TCommonObj *aObj)
+{
+    if (!aObj)
+        return;
+    aHandler.Undo().Add(uoDelete, aObj);
+    aDrag.RemoveObj(aObj);
+    aHandler.ClearActive();
+    aHandler.View().Update();
+}
+
+} // namespace
+
 // ---- idle and the rubber band ----
 
 MIRTAS_DEFINE_EVENT_CLASS(TNormalEvent, TCustomEvent)
@@ -308,16 +324,7 @@ void TAuthorObjEvent::MouseUp(TMouseButton, TShiftState aShift, int X, int Y)
         SetObjMode(omNon);
 }
 
-void TAuthorObjEvent::RemoveObj()
-{
-    if (!FObj)
-        return;
-    TCommonObj *obj = FObj;
-    FHandler.Undo().Add(uoDelete, obj);
-    FDrag->RemoveObj(obj);
-    FHandler.ClearActive();
-    FHandler.View().Update();
-}
+void TAuthorObjEvent::RemoveObj() { RemoveSingle(FHandler, *FDrag, FObj); }
 
 MIRTAS_DEFINE_EVENT_CLASS(TEditorObjEvent, TAuthorObjEvent)
 
@@ -442,16 +449,7 @@ void TGrabEvent::MouseUp(TMouseButton, TShiftState, int, int)
     FMouseDown = false;
 }
 
-void TGrabEvent::RemoveObj()
-{
-    if (!FObj)
-        return;
-    TCommonObj *obj = FObj;
-    FHandler.Undo().Add(uoDelete, obj);
-    FDrag->RemoveObj(obj);
-    FHandler.ClearActive();
-    FHandler.View().Update();
-}
+void TGrabEvent::RemoveObj() { RemoveSingle(FHandler, *FDrag, FObj); }
 
 void TGrabEvent::Forget(const TCommonObj *aObj)
 {

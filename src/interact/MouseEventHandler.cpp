@@ -5,6 +5,8 @@
 #include "interact/EventMaker.h"
 #include "interact/GripGrabs.h"
 #include "interact/PageView.h"
+#include "model/CustomCompo.h"
+#include "model/CustomMaker.h"
 #include "model/MakeInfo.h"
 #include "platform/MessageService.h"
 
@@ -140,6 +142,20 @@ void TMouseEventHandler::SetActiveObj(TCommonObj *aValue)
         FDrag->Open(aValue);
         FDrag->RefreshGrabs();
     }
+}
+
+TCommonObj *TMouseEventHandler::CreateObject(const QString &aClass, TCustomCompo *aPool)
+{
+    if (!aPool)
+        return nullptr;
+    std::unique_ptr<TCommonObj> made = FInfo.CreateObject(aClass);
+    if (!made)
+        return nullptr;
+    if (TCustomMaker *maker = made->Maker())
+        maker->ReMake(nullptr);
+    TCommonObj *obj = aPool->AddObj(std::move(made));
+    FDrag->Open(obj);
+    return obj;
 }
 
 void TMouseEventHandler::CreateNullEvent() { ChangeEvent(&TNullEvent::ClassInfo()); }

@@ -62,7 +62,7 @@ public:
     virtual void SetActiveObj(TCommonObj *aValue);
     TCommonObj *ActiveObj() const override { return FActiveObj; }
     // Makes an object of a palette class on aPool, opened in the drag engine.
-    virtual TCommonObj *CreateObject(const QString &aClass, TCustomCompo *aPool) = 0;
+    virtual TCommonObj *CreateObject(const QString &aClass, TCustomCompo *aPool);
     virtual void CreateNullEvent();
     // The normal way to switch state: through the current state's maker.
     virtual void CreateEvent(TEventClass aEvent, TCommonObj *aObj);

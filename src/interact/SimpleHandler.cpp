@@ -64,19 +64,6 @@ TEventClass TSimpleHandler::ChooseEvent(TShiftState, int X, int Y)
     return NormalClass;
 }
 
-TCommonObj *TSimpleHandler::CreateObject(const QString &aClass, TCustomCompo *aPool)
-{
-    if (!aPool)
-        return nullptr;
-    std::unique_ptr<TCommonObj> made = FInfo.CreateObject(aClass);
-    if (!made)
-        return nullptr;
-    if (TCustomMaker *maker = made->Maker())
-        maker->ReMake(nullptr);
-    TCommonObj *obj = aPool->AddObj(std::move(made));
-    FDrag->Open(obj);
-    return obj;
-}
 
 void TSimpleHandler::CreateEvent(IToolAction *aAction, TObjMode aObjMode)
 {

@@ -21,7 +21,6 @@ public:
     ~TSimpleHandler() override;
 
     void Construct(TMouseEventHandler *aHandler) override;
-    TCommonObj *CreateObject(const QString &aClass, TCustomCompo *aPool) override;
     void CreateEvent(IToolAction *aAction, TObjMode aObjMode) override;
     using TMouseEventHandler::CreateEvent;
     void CreateNormalEvent() override;

@@ -7,22 +7,9 @@ namespace mirtas {
 
 TLeafObj::~TLeafObj() = default;
 
-TCommonObj *TLeafObj::LinkedObj() const
-{
-    if (!FLink)
-        return nullptr;
-    return FLink->IsMultiLink() ? FLink->GetLink(FLink->LinkCount() - 1) : FLink->GetLink(0);
-}
+TCommonObj *TLeafObj::LinkedObj() const { return LastLinkOf(FLink.get()); }
 
-void TLeafObj::SetLinkedObj(TCommonObj *aValue)
-{
-    if (!FLink)
-        return;
-    if (FLink->IsMultiLink())
-        FLink->AddLink(aValue);
-    else
-        FLink->SetLink(0, aValue);
-}
+void TLeafObj::SetLinkedObj(TCommonObj *aValue) { PutLinkTo(FLink.get(), aValue); }
 
 void TLeafObj::UpdateLink(TCustomCompo *aCompo)
 {

@@ -29,6 +29,25 @@ public:
     bool LinkDrawing = false; // a link line is being dragged
 };
 
+// The linked object of a holder's owner: the last target of a multi-link
+// holder, the only one of a single one; none without a holder.
+inline TCommonObj *LastLinkOf(const TLink *aLink)
+{
+    if (!aLink)
+        return nullptr;
+    return aLink->IsMultiLink() ? aLink->GetLink(aLink->LinkCount() - 1) : aLink->GetLink(0);
+}
+// Writing the linked object: a multi-link holder adds it, a single one takes it.
+inline void PutLinkTo(TLink *aLink, TCommonObj *aValue)
+{
+    if (!aLink)
+        return;
+    if (aLink->IsMultiLink())
+        aLink->AddLink(aValue);
+    else
+        aLink->SetLink(0, aValue);
+}
+
 // Walks the nodes a node is linked to.
 class TLinkedObjIterator {
 public:
