@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -45,14 +46,16 @@ const char *const kNames[] = {"四角形", "平行四辺形", "台形", "正方�
                               "直角三角形", "直角2等辺3角形", "正三角形", "二等辺三角形", "楕円", "真円",
                               "円弧", "扇形", "多角形", "正五角形", "正六角形", "正多角形"};
 
-// One start of the program: its own process, offscreen, with the shared
-// documents folder and the home folder in a temporary folder, ended by the
-// program itself right after its window was first shown.
-void BM_StartUpToWindow(benchmark::State &state)
+// The program runs in its own process, offscreen, with the shared documents
+// folder, the settings file and the home folder in a temporary folder.
+void runProgramProcesses(benchmark::State &state, const QStringList &arguments)
 {
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("home"));
     QDir(root.path()).mkpath(QStringLiteral("shared"));
+    QDir(root.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("MIRTAS_SHARED_DIR"), root.filePath(QStringLiteral("shared")));
@@ -61,12 +64,12 @@ void BM_StartUpToWindow(benchmark::State &state)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("home/.config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("home/.cache")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("home/.local/share")));
-    const QStringList arguments{QStringLiteral("--no-splash"), QStringLiteral("--exit-when-shown")};
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
 
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer timer;
         timer.start();
         process.start(QStringLiteral(MIRTAS_EXECUTABLE), arguments);
@@ -75,10 +78,26 @@ void BM_StartUpToWindow(benchmark::State &state)
         if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
             process.kill();
             process.waitForFinished();
+            std::fprintf(stderr, "%s\n", process.readAllStandardError().constData());
             state.SkipWithError("the program did not start and end by itself");
             break;
         }
     }
+}
+
+// A whole start-up: the process made, the program started without the
+// opening picture, and ended by itself right after its window was first
+// shown.
+void BM_StartUpToWindow(benchmark::State &state)
+{
+    runProgramProcesses(state, {QStringLiteral("--no-splash"), QStringLiteral("--exit-when-shown")});
+}
+
+// The floor under it: the same process asked only for its version (the
+// libraries loaded, no application object, no window).
+void BM_StartUpVersionOnly(benchmark::State &state)
+{
+    runProgramProcesses(state, {QStringLiteral("--version")});
 }
 
 // A book of kPages pages, each with kObjectsPerPage figures of every kind,
@@ -167,6 +186,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("BM_StartUpToWindow", BM_StartUpToWindow)
         ->UseManualTime()
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_StartUpVersionOnly", BM_StartUpVersionOnly)
+        ->UseManualTime()
+        ->MinTime(1.0)
         ->Unit(benchmark::kMillisecond);
     TOpenWorld world;
     benchmark::RegisterBenchmark("BM_OpenBookIntoWindow", BM_OpenBookIntoWindow, std::ref(world))

@@ -10,6 +10,7 @@
 #include "model/Link.h"
 #include "undo/AbUndo.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace mirtas::test {
@@ -24,6 +25,13 @@ TGrabRect shifted(TGrabRect aPoints, double dx, double dy)
         p.ry += dy;
     }
     return aPoints;
+}
+
+// The four corners of a quadrilateral's outline (the side midpoints follow).
+TGrabRect corners(const TCommonObj *aObj)
+{
+    const TGrabRect &p = aObj->Points();
+    return TGrabRect(p.begin(), p.begin() + std::min<std::ptrdiff_t>(4, std::ptrdiff_t(p.size())));
 }
 
 QString at(const char *aVerb, const TRealPoint &aPoint)
@@ -101,36 +109,39 @@ TEST_F(HandlerUndoTest, ArrowKeysCollapseButMouseDragsDoNot)
     run("click 150,130");
     for (int i = 0; i < 10; ++i)
         run("key Right");
-    ASSERT_EQ(rect->Points(), shifted(kBox, 10, 0));
+    ASSERT_EQ(corners(rect), shifted(kBox, 10, 0));
     EXPECT_EQ(history->StepCount(), 1);
     EXPECT_EQ(undoStep(), rect);
-    EXPECT_EQ(rect->Points(), kBox);
+    EXPECT_EQ(corners(rect), kBox);
     EXPECT_FALSE(history->CanUndo());
 
     run("drag 150,130 -> 170,145 x4");
     run("drag 170,145 -> 200,145 x4");
-    ASSERT_EQ(rect->Points(), shifted(kBox, 50, 15));
+    ASSERT_EQ(corners(rect), shifted(kBox, 50, 15));
     EXPECT_EQ(history->StepCount(), 2);
     undoStep();
-    EXPECT_EQ(rect->Points(), shifted(kBox, 20, 15));
+    EXPECT_EQ(corners(rect), shifted(kBox, 20, 15));
     undoStep();
-    EXPECT_EQ(rect->Points(), kBox);
+    EXPECT_EQ(corners(rect), kBox);
     EXPECT_FALSE(history->CanUndo());
 
     // Arrow presses after a drag are a step of their own.
     run("click 150,130 / drag 150,130 -> 160,130 x4 / key Down / key Down");
     EXPECT_EQ(history->StepCount(), 2);
     undoStep();
-    EXPECT_EQ(rect->Points(), shifted(kBox, 10, 0));
+    EXPECT_EQ(corners(rect), shifted(kBox, 10, 0));
 }
 
 TEST_F(HandlerUndoTest, ADeletedActionComesBackInPlaceWithItsLinks)
 {
     auto *shown = place<TRectangle>(kBox);
     auto *button1 = place<TRectangle>(shifted(kBox, 0, 200));
-    choose(QString::fromUtf8("アクション"));
-    run("click 400,300");
-    ASSERT_EQ(page->Count(), 3);
+    // Two actions, so that the one deleted lies between others.
+    for (const char *where : {"click 400,150", "click 400,300"}) {
+        choose(QString::fromUtf8("アクション"));
+        run(where);
+    }
+    ASSERT_EQ(page->Count(), 4);
     TCommonObj *action = handler->ActiveObj();
     ASSERT_TRUE(dynamic_cast<TFor_Action *>(action));
     auto *button2 = place<TRectangle>(shifted(kBox, 0, 400));
@@ -184,11 +195,16 @@ TEST_F(HandlerUndoTest, ADeletedActionComesBackInPlaceWithItsLinks)
 
 TEST_F(HandlerUndoTest, AMultipleDeleteRestoresEachDrawingIndex)
 {
+    // Each one made in front of those made before: the drawing order runs
+    // against the ids, as the history sorts a multiple record.
     std::vector<TRectangle *> rects;
-    for (int i = 0; i < 5; ++i)
-        rects.push_back(place<TRectangle>(shifted(kBox, 150.0 * i, 0)));
-    // Ids and drawing order disagree, so neither alone gives the places back.
-    rects[0]->Param.Priority = 90;
+    for (int i = 0; i < 5; ++i) {
+        auto rect = make<TRectangle>(shifted(kBox, 150.0 * i, 0));
+        rect->Param.Priority = 50 - 10 * i;
+        rect->Maker()->ReMake(nullptr);
+        rects.push_back(static_cast<TRectangle *>(page->AddObj(std::move(rect))));
+    }
+    ASSERT_EQ(objAt(0), rects[4]);
     std::vector<std::int64_t> ids;
     std::vector<QByteArray> bytes;
     for (int i = 0; i < page->Count(); ++i) {
