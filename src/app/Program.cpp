@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -279,6 +280,10 @@ void TProgram::wireCommandModule()
         menu->popup(FSurface->mapToGlobal(QPoint(x, y)));
     };
     FActions->AddShortcutsTo(FForm.get());
+    a.SetHandler(QStringLiteral("VersionInfo"), [this] {
+        QMessageBox::about(FForm.get(), FBuiltIn.applicationTitle(),
+                           FBuiltIn.applicationTitle() + QStringLiteral("\nバージョン ") + QStringLiteral(MIRTAS_VERSION));
+    });
     // The lock acts on what the context menu was opened on, else the selection.
     a.SetHandler(QStringLiteral("ObjRock"), [this] {
         TCustomCompo *page = FContext->AuthorBook().WorkPage();
