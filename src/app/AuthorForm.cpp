@@ -251,10 +251,7 @@ void TAuthorForm::BuildToolPanel()
         button->resize(kButtonWidth, kButtonHeight);
         // The panel's columns are too narrow for the captions: the buttons
         // show their pictures, the captions are in the tooltips.
-        QPalette pal = button->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            pal.setColor(group, QPalette::WindowText, Qt::transparent);
-        button->setPalette(pal);
+        button->setCaptionShown(false);
         QAction *action = r.command ? FActions.Action(QString::fromLatin1(r.command)) : nullptr;
         if (r.force)
             FMediator->AddForce(button, action, r.mode, r.group);

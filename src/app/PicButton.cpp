@@ -141,7 +141,8 @@ void TGxPicButton::paintEvent(QPaintEvent *)
         qDrawShadePanel(&p, r, pal, true, 1);
     const int shift = down ? 1 : 0;
 
-    const QRect pictureArea(r.left(), r.top() + 3 + shift, r.width(), r.height() - kCaptionHeight - 4);
+    const int captionHeight = FCaptionShown ? kCaptionHeight : 0;
+    const QRect pictureArea(r.left(), r.top() + 3 + shift, r.width(), r.height() - captionHeight - 4);
     if (!FPicture.isNull()) {
         const QIcon::Mode mode = FState == bsDisabled ? QIcon::Disabled : QIcon::Normal;
         const QSize size = iconSize().boundedTo(pictureArea.size());
@@ -151,6 +152,8 @@ void TGxPicButton::paintEvent(QPaintEvent *)
         FPicture.paint(&p, target, Qt::AlignCenter, mode);
     }
 
+    if (!FCaptionShown)
+        return;
     QFont f = font();
     f.setPixelSize(11);
     p.setFont(f);

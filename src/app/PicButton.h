@@ -42,6 +42,8 @@ public:
     bool isDown() const { return FState == bsDown || FState == bsExclusive; }
     // The picture, drawn over the button's face; the caption under it.
     void setPicture(const QIcon &aIcon) { FPicture = aIcon; update(); }
+    // Without the caption the picture takes the whole face.
+    void setCaptionShown(bool aValue) { FCaptionShown = aValue; update(); }
 
     QSize sizeHint() const override { return {60, 52}; }
 
@@ -69,6 +71,7 @@ private:
     int FTag = 0;
     TState FState = bsUp;
     QIcon FPicture;
+    bool FCaptionShown = true;
 };
 
 } // namespace mirtas
