@@ -419,8 +419,22 @@ void TAuthorCommands::Wire(TAuthorForm *aForm, TObjectPalette *aPalette)
     a.SetHandler(QStringLiteral("ClearSelect"), [&h] { h.ClearSelection(); });
     a.SetHandler(QStringLiteral("SelectAll"), [&h] { h.SelectAll(); });
     a.SetHandler(QStringLiteral("ObjDelete"), [&h] { h.DeleteSelection(); });
-    a.SetHandler(QStringLiteral("Spoit"), [&h, checked] { h.SetSpoit(nullptr, checked("Spoit")); });
-    a.SetHandler(QStringLiteral("Coating"), [&h, checked] { h.SetCoating(nullptr, checked("Coating")); });
+    // Refused during a multiple selection: the command and its button go back up.
+    auto refused = [this, &a](const char *aName) {
+        if (QAction *act = a.Action(QString::fromLatin1(aName))) {
+            if (FForm)
+                FForm->Mediator().SetState(act, false);
+            act->setChecked(false);
+        }
+    };
+    a.SetHandler(QStringLiteral("Spoit"), [&h, checked, refused] {
+        if (!h.SetSpoit(nullptr, checked("Spoit")))
+            refused("Spoit");
+    });
+    a.SetHandler(QStringLiteral("Coating"), [&h, checked, refused] {
+        if (!h.SetCoating(nullptr, checked("Coating")))
+            refused("Coating");
+    });
 
     // Modes
     a.SetHandler(QStringLiteral("ObjLink"), [&h, &a, checked] {
@@ -430,9 +444,9 @@ void TAuthorCommands::Wire(TAuthorForm *aForm, TObjectPalette *aPalette)
     });
     a.SetHandler(QStringLiteral("Revesing"), [&h] { h.Mirror(false); });
     a.SetHandler(QStringLiteral("TurnUpside"), [&h] { h.Mirror(true); });
-    a.SetHandler(QStringLiteral("GrabRotate"), [&h, &a, checked] {
+    a.SetHandler(QStringLiteral("GrabRotate"), [&h, checked, refused] {
         if (!h.SetRotate(checked("GrabRotate")))
-            a.Action(QStringLiteral("GrabRotate"))->setChecked(false);
+            refused("GrabRotate");
     });
     a.SetHandler(QStringLiteral("AdsorbMode"), [&h, checked] { h.SetAdsorbMode(checked("AdsorbMode")); });
 

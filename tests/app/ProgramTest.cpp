@@ -1,6 +1,10 @@
 #include "app/BaseForm.h"
 #include "app/AuthorCommands.h"
 #include "app/AuthorForm.h"
+#include "app/ButtonMediator.h"
+#include "app/PicButton.h"
+#include "model/CustomMaker.h"
+#include "model/MakeInfo.h"
 #include "app/UserAction.h"
 #include "app/Program.h"
 #include "interact/AuthorHandler.h"
@@ -232,4 +236,31 @@ TEST_F(ProgramTest, PageCommands)
     EXPECT_FALSE(program.commands().SetPageSize(800, 5001));
     EXPECT_TRUE(program.commands().SetPageSize(960, 720));
     EXPECT_EQ(program.window()->Surface()->pageSize(), QSize(960, 720));
+}
+
+// Rotate, dropper and paint are refused while several objects are selected:
+// their commands and buttons go back up.
+TEST_F(ProgramTest, ToolModesRefusedDuringAMultipleSelectionLeaveTheirButtonsUp)
+{
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TMetaPage *page = program.context().AuthorBook().WorkPage();
+    for (int i = 0; i < 2; ++i) {
+        auto obj = program.context().MakeInfo().CreateObject(QStringLiteral("長方形"));
+        obj->Move(TRealPoint(100 + 200 * i, 100));
+        obj->Maker()->ReMake(nullptr);
+        page->AddObj(std::move(obj));
+    }
+    program.handler()->SelectAll();
+    ASSERT_TRUE(program.handler()->MultiSelecting());
+    for (const char *name : {"GrabRotate", "Spoit", "Coating"}) {
+        SCOPED_TRACE(name);
+        QAction *action = program.actions().Action(QString::fromLatin1(name));
+        program.actions().Trigger(QString::fromLatin1(name));
+        EXPECT_FALSE(action->isChecked());
+        TGxPicButton *button = program.window()->Mediator().ButtonOf(action);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isDown());
+        EXPECT_TRUE(program.handler()->MultiSelecting());
+    }
 }
