@@ -208,18 +208,6 @@ void TObjDrag::RefreshGrabs()
     HideOutline();
 }
 
-void TObjDrag::UpdateGrab(TCommonObj *aObj)
-{
-    if (aObj)
-        FObj = aObj;
-    PolygonToGrab();
-    if (const TGrabInfo *gi = FObj ? FObj->GrabInfo() : nullptr; gi && int(FDragRect.size()) > gi->Count()
-                                                                  && gi->Count() > 0)
-        FDragRect.resize(std::size_t(gi->Count()));
-    FGripGrabs.Invalidate(false);
-    RefreshGrabs();
-}
-
 void TObjDrag::Close(bool aIndirect)
 {
     if (!FObj)

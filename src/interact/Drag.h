@@ -80,7 +80,6 @@ public:
     TRealPoint Adjust(int aNo, const TRealPoint &aOffset, TShiftState aShift) override;
     void DragDraw(const TGrabRect &aRect) override;
     void RefreshGrabs() override;
-    void UpdateGrab(TCommonObj *aObj) override;
     void Close(bool aIndirect) override;
     bool Rotate(int aNo, const TRealPoint &aOffset) override;
     bool Sizzing(int aNo, const TRealPoint &aOffset) override;
