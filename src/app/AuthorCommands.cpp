@@ -3,6 +3,7 @@
 #include "app/AuthorForm.h"
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
+#include "app/FileAlertDlg.h"
 #include "app/ObjectPalette.h"
 #include "app/PageNoDlg.h"
 #include "app/WinSizeForm.h"
@@ -52,23 +53,75 @@ QString WithSuffix(const QString &aPath, const QString &aExt)
     return QDir(fi.path()).filePath(fi.completeBaseName() + aExt);
 }
 
+// Whether two names are one file (links and other spellings included).
+bool SameFile(const QString &aA, const QString &aB)
+{
+    if (aA.isEmpty() || aB.isEmpty())
+        return false;
+    const QFileInfo a(aA), b(aB);
+    if (a.exists() && b.exists())
+        return a.canonicalFilePath() == b.canonicalFilePath();
+    return a.absoluteFilePath() == b.absoluteFilePath();
+}
+
 } // namespace
+
+QString TAuthorCommands::DamageText(const QString &aFileName, const TBookLoadResult &aResult)
+{
+    QStringList pages;
+    bool other = false;
+    for (const TLoadWarning &w : aResult.warnings) {
+        if (w.page < 0) {
+            other = true;
+            continue;
+        }
+        const QString name = w.page == 0 ? QStringLiteral("共通ページ") : QString::number(w.page) + QStringLiteral("頁");
+        if (!pages.contains(name))
+            pages << name;
+    }
+    if (other)
+        pages << QStringLiteral("頁以外の部分");
+    return aFileName + QStringLiteral(" には読めない部分がありました。\n読めなかったところは省いて開きました。\n\n")
+           + QStringLiteral("読めなかったところ： ") + pages.join(QStringLiteral("、"));
+}
 
 TAuthorCommands::TAuthorCommands(TServices aServices) : FS(aServices)
 {
     AskFileName = [this](TFileAsk aKind, const QString &aFilter, const QString &aStart) {
-        QWidget *parent = FForm;
-        switch (aKind) {
-        case faOpen:
-            return QFileDialog::getOpenFileName(parent, QString(), aStart, aFilter);
-        case faSaveAs:
-            return QFileDialog::getSaveFileName(parent, QString(), aStart, aFilter);
-        case faSaveTablet:
-            return QFileDialog::getSaveFileName(parent, QString(), aStart, aFilter, nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
+        QFileDialog dlg(FForm, QString(), aStart, aFilter);
+        if (aKind == faOpen) {
+            dlg.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            // A name typed without an extension gets the book's, and the
+            // dialog's overwrite question is about that final name.
+            dlg.setAcceptMode(QFileDialog::AcceptSave);
+            const QString ext = aKind == faSaveAs ? FS.saveExt : FS.tabletExt;
+            dlg.setDefaultSuffix(ext.startsWith(u'.') ? ext.mid(1) : ext);
+            // The tablet save asks with its own alert.
+            if (aKind == faSaveTablet)
+                dlg.setOption(QFileDialog::DontConfirmOverwrite);
         }
-        return QString();
+        return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
     };
+    AskOverwrite = [this](const QString &aText) { return TFileAlertDlg::Ask(aText, FForm) == TFileAlertDlg::rOk; };
+}
+
+QString TAuthorCommands::WithDefaultExt(const QString &aPath, const QString &aExt)
+{
+    return QFileInfo(aPath).suffix().isEmpty() ? aPath + aExt : aPath;
+}
+
+QString TAuthorCommands::TabletTarget(const QString &aPath) const
+{
+    // As the tablet writer names its file.
+    return aPath.endsWith(FS.tabletExt, Qt::CaseInsensitive) ? aPath : aPath + FS.tabletExt;
+}
+
+bool TAuthorCommands::ConfirmReplace(const QString &aTyped, const QString &aFinal)
+{
+    if (aFinal == aTyped || !QFileInfo::exists(aFinal))
+        return true;
+    return AskOverwrite(QFileInfo(aFinal).fileName() + QStringLiteral(" は\n\r既に存在します。上書きしますか？"));
 }
 
 // ---- file ----
@@ -83,17 +136,27 @@ void TAuthorCommands::NewFile()
     if (ClearUndo)
         ClearUndo();
     FS.actions.SetCloseDlgRequest(false);
+    const bool hadPages = book.PageCount() > 0;
     book.CloseBook();
-    book.WinWidth = 800;
-    book.WinHeight = 600;
+    if (hadPages && FS.clearMedia)
+        FS.clearMedia();
+    const QSize size = FS.pageSize.isValid() ? FS.pageSize : QSize(800, 600);
+    book.WinWidth = size.width();
+    book.WinHeight = size.height();
     const QString name = QStringLiteral("New File");
     const QString path = QDir(FS.dataFolder).filePath(name + FS.saveExt);
     book.NewPageCreate(path);
     book.DocName = name;
     FS.ctx.SysInfo().FileName = path;
     OpenFileName.clear();
+    FDamagedFile.clear();
     if (PageChanged)
         PageChanged();
+    if (BookChanged)
+        BookChanged();
+    // A window already up shows the figures again.
+    if (FForm && FForm->isVisible() && FPalette)
+        FS.actions.Trigger(QStringLiteral("FigureObjs"));
 }
 
 bool TAuthorCommands::Open(const QString &aPath)
@@ -105,6 +168,13 @@ bool TAuthorCommands::Open(const QString &aPath)
     const TBookLoadResult result = open.Open(book, aPath);
     if (!result.ok)
         return false; // the book that was open stays, nothing lost
+    FDamagedFile.clear();
+    if (!result.warnings.empty()) {
+        // The teacher learns what was lost before working on, and the
+        // file it came from is not replaced without a question.
+        FDamagedFile = QFileInfo(aPath).absoluteFilePath();
+        FS.messages.show(TMsgKind::Warning, DamageText(QFileInfo(aPath).fileName(), result), TMsgButtons::Ok);
+    }
     book.SetPage(book.PageCount() > 1 ? 1 : 0);
     FS.ctx.SysInfo().FileName = aPath;
     OpenFileName = aPath;
@@ -113,12 +183,17 @@ bool TAuthorCommands::Open(const QString &aPath)
     FS.actions.SetCloseDlgRequest(false);
     if (PageChanged)
         PageChanged();
+    if (BookChanged)
+        BookChanged();
     return true;
 }
 
 void TAuthorCommands::FileOpen()
 {
-    FS.actions.CloseDlg(true); // its answer does not stop the dialog
+    // A changed book is saved or given up first; a cancelled question or a
+    // cancelled save keeps it and shows no dialog.
+    if (!FS.actions.CloseDlg(true))
+        return;
     QStringList patterns;
     for (const QString &ext : FS.bookExts)
         patterns << QStringLiteral("*") + ext;
@@ -144,8 +219,11 @@ bool TAuthorCommands::FileSaveAs()
 {
     const QString filter = FS.saveTitle + QStringLiteral("(*") + FS.saveExt + QStringLiteral(")");
     const QString start = OpenFileName.isEmpty() ? FS.dataFolder : WithSuffix(OpenFileName, FS.saveExt);
-    const QString path = AskFileName(faSaveAs, filter, start);
-    return !path.isEmpty() && SaveAs(path);
+    const QString typed = AskFileName(faSaveAs, filter, start);
+    if (typed.isEmpty())
+        return false;
+    const QString path = WithDefaultExt(typed, FS.saveExt);
+    return ConfirmReplace(typed, path) && SaveAs(path);
 }
 
 bool TAuthorCommands::SaveAs(const QString &aPath)
@@ -158,9 +236,17 @@ bool TAuthorCommands::SaveAs(const QString &aPath)
     if (otherExt && existed) {
         const QString text = QStringLiteral("新しいファイル形式の \n\r") + fi.fileName()
                              + QStringLiteral(" は\n\r既に存在します。上書きしますか？");
-        if (FS.messages.show(TMsgKind::Question, text, TMsgButtons::OkCancel) != TMsgAnswer::Ok)
+        if (!AskOverwrite(text))
             return false;
     }
+    if (!FDamagedFile.isEmpty() && SameFile(FDamagedFile, aPath)
+        && FS.messages.show(TMsgKind::Question,
+                            fi.fileName() + QStringLiteral(" は読めない部分を省いて開いた教材です。\n"
+                                                           "元のファイルを置き換えると、省いた部分はもどりません。\n"
+                                                           "置き換えますか？"),
+                            TMsgButtons::YesNo)
+               != TMsgAnswer::Yes)
+        return false;
     TAuthorBook &book = FS.ctx.AuthorBook();
     const QString oldDoc = book.DocName;
     book.DocName = fi.completeBaseName();
@@ -172,6 +258,8 @@ bool TAuthorCommands::SaveAs(const QString &aPath)
     if (otherExt && !existed)
         FS.messages.inform(QStringLiteral("新しいファイル形式で保存しました。\r\n") + fi.fileName()
                            + QStringLiteral("\r\nファイルメニューでは青色で表示されます。"));
+    if (SameFile(FDamagedFile, aPath))
+        FDamagedFile.clear();
     FS.ctx.SysInfo().FileName = aPath;
     OpenFileName = aPath;
     FS.actions.SetCloseDlgRequest(false);
@@ -186,15 +274,17 @@ bool TAuthorCommands::SaveTablet(const QString &aPath)
 {
     FS.handler.ClearActive();
     FS.handler.CreateNormalEvent();
-    const QFileInfo fi(aPath);
-    // Always asked before an existing file is replaced.
+    // The question is about the file that will be written.
+    const QFileInfo fi(TabletTarget(aPath));
+    // Always asked before an existing file is replaced: the tablet dialog
+    // has no overwrite question of its own.
     if (fi.exists()) {
         const QString text = QStringLiteral("タブレット用ファイル形式の \n\r") + fi.fileName()
                              + QStringLiteral(" は\n\r既に存在します。上書きしますか？");
-        if (FS.messages.show(TMsgKind::Question, text, TMsgButtons::OkCancel) != TMsgAnswer::Ok)
+        if (!AskOverwrite(text))
             return false;
     }
-    if (!FS.files.SaveTablet(FS.ctx.AuthorBook(), aPath, FS.tabletExt))
+    if (!FS.files.SaveTablet(FS.ctx.AuthorBook(), fi.filePath(), FS.tabletExt))
         return false;
     if (!fi.exists() || !OpenFileName.endsWith(FS.tabletExt))
         FS.messages.inform(QStringLiteral("タブレット用ファイル形式で保存しました。\r\n") + fi.fileName());
@@ -311,9 +401,11 @@ bool TAuthorCommands::DeletePage()
     FS.handler.ClearActive();
     FS.ctx.SysInfo().ClosePage();
     book.RemovePage(page);
-    FS.actions.SetCloseDlgRequest(true);
+    // The history goes (its records may name the page's objects); the book
+    // stays modified.
     if (ClearUndo)
         ClearUndo();
+    FS.actions.SetCloseDlgRequest(true);
     if (FForm)
         FForm->Mediator().ClearState(false);
     if (PageChanged)
@@ -326,8 +418,15 @@ bool TAuthorCommands::SetPageSize(int aWidth, int aHeight)
     if (aWidth < 1 || aWidth > 5000 || aHeight < 1 || aHeight > 5000)
         return false;
     TAuthorBook &book = FS.ctx.AuthorBook();
+    if (book.WinWidth == aWidth && book.WinHeight == aHeight)
+        return true;
     book.WinWidth = aWidth;
     book.WinHeight = aHeight;
+    // Every page takes the new size, as new pages do.
+    const QRect bounds(0, 0, aWidth, aHeight);
+    book.SetBoundsRect(bounds);
+    for (int i = 0; i < book.PageCount(); ++i)
+        book.Pages(i)->SetBoundsRect(bounds);
     FS.actions.SetCloseDlgRequest(true);
     if (PageChanged)
         PageChanged();
@@ -358,7 +457,10 @@ void TAuthorCommands::WinSizeDialog()
         if (FForm && aRect.isValid())
             FForm->setGeometry(aRect);
     };
-    TWinSizeForm::Ask(std::move(hooks), FForm);
+    // A cancelled dialog leaves the book as modified as it was before.
+    const bool modified = FS.actions.CloseDlgFlag();
+    if (TWinSizeForm::Ask(std::move(hooks), FForm) == TWinSizeForm::rCancel)
+        FS.actions.SetCloseDlgRequest(modified);
 }
 
 // ---- edit ----
@@ -370,10 +472,12 @@ void TAuthorCommands::Undo()
     FS.handler.ClearActive();
     FS.handler.CreateNormalEvent();
     TCommonObj *result = UndoStep();
-    if (result && result->Parent())
-        FS.handler.CreateEvent(&TAuthorObjEvent::ClassInfo(), result);
+    // The window follows first (a page refresh drops the selection), then
+    // what the step brought back is selected.
     if (PageChanged)
         PageChanged();
+    if (result && result->Parent())
+        FS.handler.CreateEvent(&TAuthorObjEvent::ClassInfo(), result);
 }
 
 } // namespace mirtas
@@ -386,9 +490,12 @@ void TAuthorCommands::Wire(TAuthorForm *aForm, TObjectPalette *aPalette)
     FPalette = aPalette;
     TUserAction &a = FS.actions;
     TAuthorHandler &h = FS.handler;
+    // Whether a tool command is on: its button decides when it was pressed,
+    // else the check mark, and the button goes down or up to match, so a
+    // tool chosen from the menu lasts as one chosen by its button.
     auto checked = [&a](const char *aName) {
         QAction *act = a.Action(QString::fromLatin1(aName));
-        return act && act->isChecked();
+        return act && a.ToolCommandOn(act);
     };
 
     // File

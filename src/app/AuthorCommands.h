@@ -3,6 +3,7 @@
 // as, tablet save, quit, dropped files, open folder), the page commands,
 // and the edit and mode commands that hand over to the authoring handler.
 // The program makes one and wires it to the command module.
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,7 @@ class TAuthorHandler;
 class TCommonObj;
 class TLoadSave;
 class TObjectPalette;
+struct TBookLoadResult;
 class TUserAction;
 
 class TAuthorCommands {
@@ -38,6 +40,8 @@ public:
         QString openTitle;       // the open dialog's filter title
         QString saveTitle;       // the save dialog's filter title
         QString dataFolder;      // where new books go
+        QSize pageSize;          // the page size of a new book (the settings')
+        std::function<void()> clearMedia; // removes the book's temporary media files
     };
 
     explicit TAuthorCommands(TServices aServices);
@@ -78,17 +82,34 @@ public:
     QString OpenFileName;
     // File dialogs; by default the platform's.
     std::function<QString(TFileAsk, const QString &aFilter, const QString &aStart)> AskFileName;
+    // The overwrite alert (TFileAlertDlg); true for "OK".
+    std::function<bool(const QString &aText)> AskOverwrite;
     // The history (filled by the program).
     std::function<bool()> UndoNotEmpty;
     std::function<void()> ClearUndo;
     std::function<TCommonObj *()> UndoStep;
     // The page shown changed, or the book did: the window follows.
     std::function<void()> PageChanged;
+    // Another book was opened or made: the window fits its page.
+    std::function<void()> BookChanged;
     // The program ends.
     std::function<void()> QuitProgram;
 
+    // The name a save dialog's answer stands for: the extension added when
+    // none was typed.
+    static QString WithDefaultExt(const QString &aPath, const QString &aExt);
+    // What the teacher is told about a book that loaded with damage.
+    static QString DamageText(const QString &aFileName, const TBookLoadResult &aResult);
+    // The tablet file that saving to aPath writes.
+    QString TabletTarget(const QString &aPath) const;
+
 private:
+    // Asks before a file that the save dialog did not ask about is replaced.
+    bool ConfirmReplace(const QString &aTyped, const QString &aFinal);
+
     TServices FS;
+    // The file the open book came from when it loaded with damage.
+    QString FDamagedFile;
     TAuthorForm *FForm = nullptr;
     TObjectPalette *FPalette = nullptr;
 };

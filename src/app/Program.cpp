@@ -16,6 +16,8 @@
 #include "model/AClassList.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
+#include "model/CustomMaker.h"
+#include "model/MakeInfo.h"
 #include "model/MetaPage.h"
 #include "model/SysInfo.h"
 #include "persist/OpenFile.h"
@@ -31,7 +33,10 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 namespace mirtas {
 
@@ -83,6 +88,12 @@ void TProgram::start()
         FSplash = new TOpening;
         FSplash->show();
     }
+
+    // The standard dialogs in Japanese, from Qt's own translations.
+    FQtTranslator = std::make_unique<QTranslator>();
+    if (FQtTranslator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(FQtTranslator.get());
 
     // The model: every class registered, the palette table applied.
     FContext = std::make_unique<TAppContext>(FClock, FMessages);
@@ -160,7 +171,10 @@ void TProgram::start()
     FCommands = std::make_unique<TAuthorCommands>(TAuthorCommands::TServices{
         *FContext, *FFiles, FMessages, *FActions, *FHandler, FBuiltIn.applicationTitle(), FBuiltIn.bookExtensions(),
         FSettings.saveExtension(), FBuiltIn.tabletExtension(), FBuiltIn.openDialogTitle(), FSettings.saveTitle(),
-        FFolders.bookFolder()});
+        FFolders.bookFolder(), QSize(FSettings.windowWidth(), FSettings.windowHeight()), [this] {
+            if (FTemp)
+                FTemp->clearTemp();
+        }});
     wireCommandModule();
 
     // A book named on the command line opens at once; otherwise a new book.
@@ -243,6 +257,16 @@ void TProgram::wireCommandModule()
     };
     FCommands->UndoStep = [this] { return FUndo->ExecuteUndo(); };
     FCommands->PageChanged = [this] { showCurrentPage(); };
+    FCommands->BookChanged = [this] {
+        if (FShown)
+            fitWindow();
+        if (FPalette && FPalette->ShowsPageList()) {
+            QList<int> every;
+            for (int i = 0; i < FContext->AuthorBook().PageCount(); ++i)
+                every << i;
+            refreshPageList(every);
+        }
+    };
     FCommands->QuitProgram = [this] {
         FQuitting = true;
         FForm->CanQuit = false; // asked already
@@ -280,6 +304,7 @@ void TProgram::wireCommandModule()
         menu->popup(FSurface->mapToGlobal(QPoint(x, y)));
     };
     FActions->AddShortcutsTo(FForm.get());
+    wireWindowCommands();
     a.SetHandler(QStringLiteral("VersionInfo"), [this] {
         QMessageBox::about(FForm.get(), FBuiltIn.applicationTitle(),
                            FBuiltIn.applicationTitle() + QStringLiteral("\nバージョン ") + QStringLiteral(MIRTAS_VERSION));
@@ -302,6 +327,95 @@ bool TProgram::openBook(const QString &path)
     return ok;
 }
 
+void TProgram::wireWindowCommands()
+{
+    TUserAction &a = *FActions;
+    // Actions and buttons in front: the page reads the switch when it paints.
+    a.SetHandler(QStringLiteral("FunctionTopDraw"), [this] {
+        FContext->SysInfo().FunctionTopDraw = FActions->Action(QStringLiteral("FunctionTopDraw"))->isChecked();
+        FSurface->update();
+    });
+    // Going to a page by number (the page list, the lesson's page buttons).
+    a.SetHandler(QStringLiteral("PageSelect"), [this] {
+        FCommands->GotoPage(FActions->Action(QStringLiteral("PageSelect"))->data().toInt());
+        FForm->Mediator().ClearState(false);
+        FSurface->update();
+    });
+    a.SetHandler(QStringLiteral("PageList"), [this] {
+        refreshPageList({FContext->AuthorBook().GetPage()});
+        FPalette->show();
+        FPalette->GoHomePosition(FForm->HomeRect());
+        FSurface->setFocus();
+    });
+    FPalette->OnPageChosen = [this](int aPage) {
+        FActions->GotoPage(aPage);
+        FSurface->setFocus();
+    };
+    // The palette goes home on the window's screen; offered with a second screen only.
+    a.SetHandler(QStringLiteral("SetMonitor"), [this] {
+        if (FPalette->isVisible())
+            FPalette->GoHomePosition(FForm->HomeRect());
+    });
+    auto screens = [this] {
+        if (QAction *monitor = FActions->Action(QStringLiteral("SetMonitor")))
+            monitor->setEnabled(QGuiApplication::screens().size() > 1);
+    };
+    screens();
+    QObject::connect(qApp, &QGuiApplication::screenAdded, FForm.get(), screens);
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, FForm.get(), screens);
+    // The guide-line button: a guide cross at (400, 300) that objects snap to.
+    FForm->OnReferLine = [this] {
+        TCustomCompo *page = FContext->AuthorBook().WorkPage();
+        std::unique_ptr<TCommonObj> cross = FContext->MakeInfo().CreateObject(QStringLiteral("基準線"));
+        if (!page || !cross)
+            return;
+        const TRealPoint c = cross->BCenter();
+        cross->Move(TRealPoint(400 - c.rx, 300 - c.ry));
+        if (cross->Maker())
+            cross->Maker()->ReMake(nullptr);
+        TCommonObj *added = page->AddObj(std::move(cross));
+        if (TAdsorb *adsorb = FHandler->GripGrabs()->Adsorb())
+            adsorb->AddObj(added);
+        FHandler->ClearActive();
+        FHandler->CreateNormalEvent();
+        FSurface->update();
+    };
+    // A double click on a memo panel starts editing the page's memo there.
+    FForm->OnMemoEdit = [this](int aPanel) {
+        if (TCommonObj *memo = FContext->AuthorBook().GetSysObj(aPanel))
+            memo->Data(QStringLiteral("SYS編集開始"), QVariantList{FForm->MemoRect(aPanel), aPanel == 1});
+    };
+}
+
+QImage TProgram::pageThumb(int aPage)
+{
+    TAuthorBook &book = FContext->AuthorBook();
+    const int side = TObjectPalette::kThumbSide;
+    const double zoom = std::min(double(side) / std::max(book.WinWidth, 1), double(side) / std::max(book.WinHeight, 1));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QRectF page(0, 0, book.WinWidth * zoom, book.WinHeight * zoom);
+    QPainter painter(&image);
+    painter.translate((side - page.width()) / 2.0, (side - page.height()) / 2.0);
+    painter.setClipRect(page);
+    {
+        TCanvas canvas(painter, FScreen.pixelsPerInch);
+        book.ZoomPaintPage(aPage, canvas, zoom);
+    }
+    painter.setClipping(false);
+    painter.setPen(QColor(120, 120, 120));
+    painter.drawRect(page.adjusted(0, 0, -1, -1));
+    return image;
+}
+
+void TProgram::refreshPageList(const QList<int> &aRedraw)
+{
+    if (!FPalette)
+        return;
+    const TAuthorBook &book = FContext->AuthorBook();
+    FPalette->SetPageList(book.PageCount(), book.GetPage(), [this](int aPage) { return pageThumb(aPage); }, aRedraw);
+}
+
 void TProgram::showCurrentPage()
 {
     TAuthorBook &book = FContext->AuthorBook();
@@ -317,6 +431,10 @@ void TProgram::showCurrentPage()
     FForm->Mediator().ClearState(false);
     FForm->FormResize();
     FSurface->update();
+    // The page left may have changed, the page shown is new.
+    if (FPalette && FPalette->ShowsPageList())
+        refreshPageList({FShownPage, page});
+    FShownPage = page;
 }
 
 void TProgram::fitWindow()

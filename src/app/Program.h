@@ -11,9 +11,13 @@
 #include "persist/PictureLists.h"
 #include "persist/TempFiles.h"
 
+#include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <memory>
+
+class QTranslator;
 
 namespace mirtas {
 
@@ -64,6 +68,12 @@ private:
     // The window's size for the page, within the screen.
     void fitWindow();
     void wireCommandModule();
+    // The commands of the window's panels and of the palette's page list.
+    void wireWindowCommands();
+    // The palette's page list follows the book (when it is showing); the
+    // pages in aRedraw get new thumbnails.
+    void refreshPageList(const QList<int> &aRedraw);
+    QImage pageThumb(int aPage);
 
     QStringList FArguments;
     TBuiltInDefaults FBuiltIn;
@@ -73,6 +83,8 @@ private:
     TDialogMessages FDialogs;
     IMessageService &FMessages;
     TSystemClock FClock;
+    // Qt's own dialogs (files, colours, printing) speak Japanese.
+    std::unique_ptr<QTranslator> FQtTranslator;
     std::unique_ptr<TAppContext> FContext;
     std::unique_ptr<TTempFileList> FTemp;
     TKeptPictures FPictures;
@@ -90,6 +102,7 @@ private:
     QPoint FPopupAt{-1, -1};           // where the context menu was asked for
     std::int64_t FPopupObjId = 0;      // the object it was opened on (by id)
     bool FShown = false;
+    int FShownPage = -1;               // the page the window showed last
     bool FExitWhenShown = false;       // "--exit-when-shown": quit after the first show
 };
 

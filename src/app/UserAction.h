@@ -103,6 +103,8 @@ public:
     // True when the history holds a step or a change it does not record was made.
     bool CloseDlgRequest() const;
     void SetCloseDlgRequest(bool aValue) { FCloseDlgRequest = aValue; }
+    // The flag alone (changes the history does not record).
+    bool CloseDlgFlag() const { return FCloseDlgRequest; }
     // Empties the history and clears the flag.
     void ClearUndo();
     // The question before the book is given up; true: go on.
