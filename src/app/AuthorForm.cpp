@@ -456,7 +456,15 @@ QRect TAuthorForm::HomeRect() const
 {
     const QPoint top = FBasePanel->mapToGlobal(QPoint(2, 0));
     const int bottom = frameGeometry().bottom() + 1;
-    return {top, QSize(0, std::max(bottom - top.y(), 0))};
+    // As wide as the room between that edge and the page.
+    const int room = std::max(FScroll->geometry().left() - 2, 0);
+    return {top, QSize(room, std::max(bottom - top.y(), 0))};
+}
+
+QRect TAuthorForm::MemoRect(int aPanel) const
+{
+    const QWidget *panel = aPanel == 0 ? FMemo1 : FMemo2;
+    return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
 }
 
 QString TAuthorForm::StatusText(int aPanel) const

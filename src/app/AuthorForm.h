@@ -57,8 +57,11 @@ public:
     void PagePaint(const QString &aTitle, const QString &aFileName, const QString &aPageText);
     // Lays the memo panels, the scroll box and the page out.
     void FormResize();
-    // The home of the palette window: beside the base panel's left edge.
+    // The home of the palette window: beside the base panel's left edge, as
+    // wide as the room left of the page.
     QRect HomeRect() const;
+    // A memo panel's place on the screen (0 left, 1 bottom).
+    QRect MemoRect(int aPanel) const;
     // The texts of the status line's three panels.
     QString StatusText(int aPanel) const;
     void SetStatusText(int aPanel, const QString &aText);

@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/MessageService.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -170,6 +171,14 @@ void TBaseForm::mouseDoubleClickEvent(QMouseEvent *e)
         FHandler->DblClick();
         FHandler->MouseDown(b, s, p.x(), p.y());
     });
+}
+
+void TBaseForm::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (FHandler && e->reason() == QContextMenuEvent::Mouse)
+        e->accept();
+    else
+        QWidget::contextMenuEvent(e);
 }
 
 void TBaseForm::keyPressEvent(QKeyEvent *e)

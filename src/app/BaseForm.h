@@ -60,6 +60,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    // A right click on the page is the handler's: it opens the context menu
+    // itself, or none (link and creation modes).
+    void contextMenuEvent(QContextMenuEvent *e) override;
     // Tab belongs to the selection while a handler is set.
     bool focusNextPrevChild(bool next) override { return FAuthor ? false : QWidget::focusNextPrevChild(next); }
 

@@ -21,10 +21,11 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kFileRole = Qt::UserRole + 1;
+constexpr int kPageRole = Qt::UserRole + 2;
 // Room left around an object's picture.
 constexpr int kMargin = 3;
 // One entry of the list: the picture and two lines of caption.
-constexpr int kCellWidth = 66, kCellHeight = 84;
+constexpr int kCellWidth = 62, kCellHeight = 84;
 
 // The registry's categories a palette category lists.
 QStringList classNamesOf(const QString &aCategory)
@@ -134,10 +135,15 @@ void TObjectPalette::ObjectClass(const QString &aCategory)
 void TObjectPalette::GoHomePosition(const QRect &aHome)
 {
     // The frame's top-left goes to the strip's top; the frame takes its height.
+    // A strip with a width is the room left of the page: the palette fills
+    // it and stays off the page.
     const int frameExtra = frameGeometry().height() - geometry().height();
+    const int frameWide = frameGeometry().width() - geometry().width();
     move(aHome.topLeft());
-    if (aHome.height() > frameExtra)
-        resize(width(), std::max(aHome.height() - frameExtra, minimumSizeHint().height()));
+    const int w = aHome.width() - frameWide >= kMinWidth ? aHome.width() - frameWide : width();
+    const int h = aHome.height() > frameExtra ? std::max(aHome.height() - frameExtra, minimumSizeHint().height())
+                                              : height();
+    resize(w, h);
 }
 
 void TObjectPalette::EraseActive()
@@ -213,8 +219,42 @@ QImage TObjectPalette::MakePicture(const TObjInfo &aInfo) const
     return image;
 }
 
+void TObjectPalette::SetPageList(int aCount, int aCurrent, const std::function<QImage(int)> &aThumb,
+                                 const QList<int> &aRedraw)
+{
+    const bool fresh = !ShowsPageList();
+    FCategory = kPageList;
+    FTitle->setText(kPageList);
+    if (fresh || FThumbs.size() != aCount)
+        FThumbs = QList<QImage>(aCount);
+    for (int page : aRedraw)
+        if (page >= 0 && page < FThumbs.size())
+            FThumbs[page] = QImage();
+    FList->clear();
+    for (int page = 0; page < aCount; ++page) {
+        if (FThumbs[page].isNull())
+            FThumbs[page] = aThumb(page);
+        const QString caption = page == 0 ? QStringLiteral("共通") : QString::number(page);
+        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(FThumbs[page])), caption, FList);
+        item->setData(kPageRole, page);
+        item->setToolTip(page == 0 ? QStringLiteral("共通ページ") : QString::number(page) + QStringLiteral("頁"));
+        if (page == aCurrent)
+            item->setSelected(true);
+    }
+    FNote->setVisible(aCount == 0);
+}
+
 void TObjectPalette::Choose(QListWidgetItem *aItem)
 {
+    if (aItem && ShowsPageList()) {
+        try {
+            if (OnPageChosen)
+                OnPageChosen(aItem->data(kPageRole).toInt());
+        } catch (const std::exception &e) {
+            qWarning("mirtas: %s", e.what());
+        }
+        return;
+    }
     if (!aItem || !OnChoose)
         return;
     const QString name = aItem->data(kNameRole).toString();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,8 @@ public:
     // The side of a class's picture.
     static constexpr int kIconSize = 48;
     // The palette's width when it goes home.
-    static constexpr int kHomeWidth = 160;
+    // Two columns of cells beside a scroll bar fit the room left of the page.
+    static constexpr int kHomeWidth = 144, kMinWidth = 120;
 
     // aInfo: the maker context whose class registry is listed and in which
     // the pictures' objects are made.
@@ -41,6 +43,17 @@ public:
     void ObjectClass(const QString &aCategory);
     // The category shown ("機能" for the action and button classes).
     QString CurrentCategory() const { return FCategory; }
+    // The page list "ページ一覧": one entry per page (the common page first)
+    // with its thumbnail, the current page selected. aThumb draws a page's
+    // thumbnail; a page whose picture was made before keeps it unless it is
+    // named in aRedraw.
+    void SetPageList(int aCount, int aCurrent, const std::function<QImage(int aPage)> &aThumb,
+                     const QList<int> &aRedraw = {});
+    bool ShowsPageList() const { return FCategory == kPageList; }
+    static inline const QString kPageList = QStringLiteral("ページ一覧");
+    // The side of a page's thumbnail.
+    static constexpr int kThumbSide = kIconSize;
+
     // Moves the window's top-left to the home strip's top and takes its height.
     void GoHomePosition(const QRect &aHome);
     // Nothing chosen any more: the highlight goes.
@@ -49,6 +62,8 @@ public:
     // A class was clicked: its display name and its file (the class's file
     // path, its display name when it has none).
     std::function<void(const QString &aName, const QString &aFile)> OnChoose;
+    // A page of the page list was clicked.
+    std::function<void(int aPage)> OnPageChosen;
 
     // The list shown, its entries by display name, and a class's picture.
     QListWidget *List() const { return FList; }
@@ -66,6 +81,7 @@ private:
     QLabel *FNote = nullptr;
     QListWidget *FList = nullptr;
     QHash<QString, QImage> FPictures; // by display name
+    QList<QImage> FThumbs;            // the page list's pictures, by page
 };
 
 } // namespace mirtas

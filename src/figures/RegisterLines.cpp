@@ -5,6 +5,7 @@
 #include "figures/ConicCurves.h"
 #include "figures/Curve.h"
 #include "figures/MultiLine.h"
+#include "figures/ReferCross.h"
 #include "figures/Straight.h"
 #include "model/AClassList.h"
 
@@ -21,6 +22,7 @@ void registerLineClasses(TObjClassList &aList)
     aList.Add(TMultiLineEx::ClassInfo());
     aList.Add(THyperbola::ClassInfo());
     aList.Add(TEllipticArc::ClassInfo());
+    aList.Add(TReferCross::ClassInfo());
 }
 
 } // namespace mirtas

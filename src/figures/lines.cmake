@@ -12,6 +12,7 @@ list(APPEND FIGURE_SOURCES
   LineValues.cpp
   MultiLine.cpp
   PointsFigure.cpp
+  ReferCross.cpp
   RegisterLines.cpp
   Straight.cpp
 )

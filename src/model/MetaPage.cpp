@@ -135,6 +135,38 @@ void TMetaPage::SaveToStream(TMetaStream &aStream) const
     FSysObjs->SaveToStream(aStream);
 }
 
+bool TAuthorPage::FrontDrawing() const
+{
+    const TSysInfo *sys = Info().SysInfo();
+    return sys && sys->FunctionTopDraw;
+}
+
+void TAuthorPage::Paint(TCanvas &aCanvas)
+{
+    TMetaPage::Paint(aCanvas);
+    if (!FrontDrawing())
+        return;
+    for (TCommonObj *child : Objs())
+        if (child->GetVisible() && child->Param.Priority < kFrontPriority)
+            child->Paint(aCanvas);
+}
+
+TCommonObj *TAuthorPage::Search(const TRealPoint &aPos, TSearch aKind)
+{
+    if (!FrontDrawing())
+        return TMetaPage::Search(aPos, aKind);
+    // Front to back: first the objects drawn in front, then the others.
+    const TAbObjPool &pool = Objs();
+    for (int front = 1; front >= 0; --front)
+        for (int i = pool.Count() - 1; i >= 0; --i) {
+            TCommonObj *child = pool.GetParts(i);
+            if ((child->Param.Priority < kFrontPriority) == bool(front))
+                if (TCommonObj *hit = child->Search(aPos, aKind))
+                    return hit;
+        }
+    return nullptr;
+}
+
 const TObjInfo &TAuthorPage::ClassInfo()
 {
     static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("ウィンドウ"), kDisplayName,

@@ -82,9 +82,19 @@ private:
 
 class TAuthorPage : public TMetaPage {
 public:
+    // Objects below this priority are actions and buttons: with the
+    // front-drawing switch on they are drawn again over everything and are
+    // found first.
+    static constexpr std::int32_t kFrontPriority = 40;
+
     using TMetaPage::TMetaPage;
     static const TObjInfo &ClassInfo();
     const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
+    void Paint(TCanvas &aCanvas) override;
+    TCommonObj *Search(const TRealPoint &aPos, TSearch aKind) override;
+
+private:
+    bool FrontDrawing() const;
 };
 
 class TExecPage : public TMetaPage {

@@ -77,6 +77,8 @@ public:
     QString SelectObj;     // palette entry chosen for creation (display name)
     QString SelectedFile;  // file chosen with it
     QString FileName;      // the book file in use
+    // Actions and buttons drawn in front on the authoring page (and found first).
+    bool FunctionTopDraw = false;
     float FileVersion = 0.0f;
 
     // The product folder text ("\ミルタス算数") and the folders under it.

@@ -21,9 +21,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -216,4 +222,127 @@ TEST_F(EndToEndTest, MakeSaveQuitAndReopenABook)
         EXPECT_TRUE(o.value(QStringLiteral("name")).toString().startsWith(seen[i].first));
         EXPECT_EQ(o.value(QStringLiteral("points")).toArray(), seen[i].second) << seen[i].first.toStdString();
     }
+}
+
+namespace {
+
+// The whole screen, menus and dialogs included.
+void screenShot(const QString &aFile)
+{
+    QGuiApplication::primaryScreen()->grabWindow(0).save(aFile);
+}
+
+// Opens a menu of the window's menu bar and clicks an entry, with the mouse.
+void menuClick(TAuthorForm *aWindow, const QString &aMenu, const QString &aEntry)
+{
+    QMenuBar *bar = aWindow->menuBar();
+    QAction *title = nullptr;
+    for (QAction *a : bar->actions())
+        if (a->text().startsWith(aMenu))
+            title = a;
+    ASSERT_NE(title, nullptr) << aMenu.toStdString();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    QMenu *menu = title->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+    QAction *entry = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text().startsWith(aEntry))
+            entry = a;
+    ASSERT_NE(entry, nullptr) << aEntry.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+}
+
+// When the next modal dialog is up: its labels, a screenshot, then a click on aButton.
+void answerDialog(const QString &aButton, QStringList *aLabels, const QString &aShot = QString())
+{
+    QTimer::singleShot(200, [=] {
+        QWidget *dlg = QApplication::activeModalWidget();
+        if (!dlg) {
+            ADD_FAILURE() << "no dialog for " << aButton.toStdString();
+            return;
+        }
+        for (QLabel *l : dlg->findChildren<QLabel *>())
+            if (l->isVisible() && !l->text().isEmpty())
+                *aLabels << l->text();
+        if (!aShot.isEmpty())
+            screenShot(aShot);
+        for (QPushButton *b : dlg->findChildren<QPushButton *>())
+            if (b->text() == aButton) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no button " << aButton.toStdString();
+    });
+}
+
+int visibleMenus()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu *>(w) && w->isVisible())
+            ++n;
+    return n;
+}
+
+void closeMenus()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu *>(w) && w->isVisible())
+            w->close();
+}
+
+} // namespace
+
+// The menus, the page and the questions, clicked as a teacher would.
+TEST_F(EndToEndTest, MenusRightClicksAndTheQuestionBeforeQuitting)
+{
+    const QString shots = root.filePath(QStringLiteral("shots"));
+    QDir().mkpath(shots);
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TAuthorForm *window = program.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TBaseForm *surface = window->Surface();
+    const TAuthorBook &book = program.context().AuthorBook();
+
+    // One context menu for a right click on the page; none in link mode.
+    QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(300, 300));
+    QTest::qWait(300);
+    EXPECT_EQ(visibleMenus(), 1);
+    if (!keep.isEmpty())
+        screenShot(keep + QStringLiteral("/context-menu.png"));
+    closeMenus();
+    // An action placed from the palette, then link mode (Ctrl+L).
+    choose(program, QStringLiteral("機能"), QStringLiteral("アクション"));
+    click(surface, {600, 300});
+    ASSERT_NE(program.handler()->ActiveObj(), nullptr);
+    QTest::keyClick(surface, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(program.handler()->ObjMode(), omLink);
+    QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(300, 300));
+    QTest::qWait(300);
+    EXPECT_EQ(visibleMenus(), 0);
+    closeMenus();
+    menuClick(window, QStringLiteral("編集"), QStringLiteral("選択解除"));
+    ASSERT_NE(program.handler()->ObjMode(), omLink);
+
+    // ページ > 追加, then ページ > 削除 with its question: the book is changed.
+    menuClick(window, QStringLiteral("ページ"), QStringLiteral("追加"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return book.PageCount() == 3; }, 3000));
+    QStringList deleteQuestion;
+    answerDialog(QStringLiteral("はい"), &deleteQuestion);
+    menuClick(window, QStringLiteral("ページ"), QStringLiteral("削除"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return book.PageCount() == 2; }, 3000));
+    EXPECT_EQ(deleteQuestion, QStringList{QStringLiteral("2頁を削除します。")});
+    if (!keep.isEmpty())
+        screenShot(keep + QStringLiteral("/after-delete.png"));
+
+    // ファイル > 終わる: the save question comes; "いいえ" gives the book up and quits.
+    QStringList quitQuestion;
+    answerDialog(QStringLiteral("いいえ"), &quitQuestion, keep.isEmpty() ? QString() : keep + QStringLiteral("/save-question.png"));
+    menuClick(window, QStringLiteral("ファイル"), QStringLiteral("終わる"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.quitting(); }, 3000));
+    EXPECT_EQ(quitQuestion, (QStringList{QStringLiteral("New File.kvm2 は変更されています。"), QStringLiteral("保存しますか。")}));
 }
