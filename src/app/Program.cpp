@@ -380,6 +380,11 @@ void TProgram::wireWindowCommands()
         FHandler->CreateNormalEvent();
         FSurface->update();
     };
+    // Ctrl+Alt and a click on the status line: the palette numbers of every
+    // class, for the developers (nothing reads the file).
+    FForm->OnSavePaletteList = [this] {
+        FContext->ObjClassList().SavePaletteList(QDir(FFolders.programDir()).filePath(QStringLiteral("パレット.ini")));
+    };
     // A double click on a memo panel starts editing the page's memo there.
     FForm->OnMemoEdit = [this](int aPanel) {
         if (TCommonObj *memo = FContext->AuthorBook().GetSysObj(aPanel))

@@ -20,10 +20,12 @@
 #include "model/MetaPage.h"
 #include "model/SysInfo.h"
 #include "model/SysObjes.h"
+#include "platform/Cp932.h"
 #include "undo/AbUndo.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -325,4 +328,20 @@ TEST_F(WindowCommandsTest, TheGuideLineButtonPlacesAGuideCross)
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_FALSE(saved.readAll().contains(QByteArray("\x8a\xee\x8f\x80\x90\xfc"))); // "基準線" in CP932
+}
+
+// Ctrl+Alt and a click on the status line write the palette list beside the program.
+TEST_F(WindowCommandsTest, TheStatusLineWritesThePaletteList)
+{
+    QDir().mkpath(root.filePath(QStringLiteral("bin")));
+    start();
+    QStatusBar *bar = program->window()->statusBar();
+    const QPoint at(5, 5);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), bar->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::ControlModifier | Qt::AltModifier);
+    QCoreApplication::sendEvent(bar, &release);
+    QFile list(root.filePath(QStringLiteral("bin/パレット.ini")));
+    ASSERT_TRUE(list.exists());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.readAll().contains(cp932::encode(QStringLiteral("長方形"))));
 }
