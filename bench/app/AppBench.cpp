@@ -5,6 +5,7 @@
 #include "app/BaseForm.h"
 #include "app/ClassRegistry.h"
 #include "app/Program.h"
+#include "ProgramFixture.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
@@ -144,11 +145,8 @@ struct TOpenWorld {
         book = root.filePath(QStringLiteral("図形100頁.kvm2"));
         if (!writeFigureBook(book))
             book.clear();
-        TFolderInputs in;
-        in.executablePath = root.filePath(QStringLiteral("bin/mirtas"));
-        in.sharedDirOverride = root.filePath(QStringLiteral("shared"));
-        in.homeDir = root.filePath(QStringLiteral("home"));
-        program = std::make_unique<TProgram>(in, QStringList{QStringLiteral("--no-splash")}, &messages);
+        program = std::make_unique<TProgram>(test::folderInputs(root), QStringList{QStringLiteral("--no-splash")},
+                                             &messages);
         program->start();
         QCoreApplication::processEvents();
     }

@@ -8,6 +8,7 @@
 #include "app/BaseForm.h"
 #include "app/ObjectPalette.h"
 #include "app/Program.h"
+#include "app/ProgramFixture.h"
 #include "app/UserAction.h"
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
@@ -42,14 +43,7 @@ struct EndToEndTest : ::testing::Test {
     QTemporaryDir root;
     TScriptedMessages messages;
 
-    TFolderInputs inputs() const
-    {
-        TFolderInputs in;
-        in.executablePath = root.filePath(QStringLiteral("bin/mirtas"));
-        in.sharedDirOverride = root.filePath(QStringLiteral("shared"));
-        in.homeDir = root.filePath(QStringLiteral("home"));
-        return in;
-    }
+    TFolderInputs inputs() const { return test::folderInputs(root); }
 
     static void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
                       Qt::KeyboardModifiers mods = Qt::NoModifier)

@@ -8,6 +8,7 @@
 #include "app/FileAlertDlg.h"
 #include "app/ObjectPalette.h"
 #include "app/Program.h"
+#include "app/ProgramFixture.h"
 #include "app/UserAction.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
@@ -41,14 +42,7 @@ struct FileCommandsTest : ::testing::Test {
     QStringList dialogs;  // the file dialogs shown, by kind
     QString answer;       // what the next file dialog answers
 
-    TFolderInputs inputs() const
-    {
-        TFolderInputs in;
-        in.executablePath = root.filePath(QStringLiteral("bin/mirtas"));
-        in.sharedDirOverride = root.filePath(QStringLiteral("shared"));
-        in.homeDir = root.filePath(QStringLiteral("home"));
-        return in;
-    }
+    TFolderInputs inputs() const { return test::folderInputs(root); }
     void start(QStringList aArgs = {QStringLiteral("--no-splash")})
     {
         program = std::make_unique<TProgram>(inputs(), aArgs, &messages);

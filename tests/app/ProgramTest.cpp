@@ -7,6 +7,7 @@
 #include "model/MakeInfo.h"
 #include "app/UserAction.h"
 #include "app/Program.h"
+#include "app/ProgramFixture.h"
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
 #include "model/MetaPage.h"
@@ -31,15 +32,7 @@ struct ProgramTest : ::testing::Test {
     QTemporaryDir root;
     TScriptedMessages messages;
 
-    TFolderInputs inputs(bool sharedOverride = true) const
-    {
-        TFolderInputs in;
-        in.executablePath = root.filePath(QStringLiteral("bin/mirtas"));
-        if (sharedOverride)
-            in.sharedDirOverride = root.filePath(QStringLiteral("shared"));
-        in.homeDir = root.filePath(QStringLiteral("home"));
-        return in;
-    }
+    TFolderInputs inputs(bool sharedOverride = true) const { return test::folderInputs(root, sharedOverride); }
 };
 
 } // namespace

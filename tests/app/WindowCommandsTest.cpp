@@ -8,6 +8,7 @@
 #include "app/ObjectPalette.h"
 #include "app/PicButton.h"
 #include "app/Program.h"
+#include "app/ProgramFixture.h"
 #include "app/UserAction.h"
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
@@ -49,11 +50,8 @@ struct WindowCommandsTest : ::testing::Test {
 
     void start()
     {
-        TFolderInputs in;
-        in.executablePath = root.filePath(QStringLiteral("bin/mirtas"));
-        in.sharedDirOverride = root.filePath(QStringLiteral("shared"));
-        in.homeDir = root.filePath(QStringLiteral("home"));
-        program = std::make_unique<TProgram>(in, QStringList{QStringLiteral("--no-splash")}, &messages);
+        program = std::make_unique<TProgram>(test::folderInputs(root), QStringList{QStringLiteral("--no-splash")},
+                                             &messages);
         program->start();
     }
     TAuthorBook &book() const { return program->context().AuthorBook(); }
