@@ -1,5 +1,6 @@
 #include "figures/CurveSampling.h"
 #include "figures/CyclicSpline.h"
+#include "figures/LineEdit.h"
 #include "platform/GeomFunc.h"
 #include "figures/Spline.h"
 
@@ -43,6 +44,29 @@ static void BM_ClosedCurveShapeCheck(benchmark::State &state)
         benchmark::DoNotOptimize(IsSimplePolygon(TCyclicSpline(pts, kShapeCheckSpacing).Samples()));
 }
 BENCHMARK(BM_ClosedCurveShapeCheck)->Arg(8)->Arg(64);
+
+// One handle drag step of a closed curve (the shape check, then the moved
+// point), at page size and scaled up until its length would give 100,000
+// samples at the check's spacing. Arguments: points, scale in per cent.
+static void BM_ClosedCurveDragStep(benchmark::State &state)
+{
+    TGrabRect pts = loop(int(state.range(0)));
+    const double k = double(state.range(1)) / 100.0;
+    for (TRealPoint &p : pts)
+        p = {p.rx * k, p.ry * k};
+    const TRealPoint offset{3 * k / 100, -2 * k / 100};
+    int no = 0;
+    for (auto _ : state) {
+        if (ClosedCurveCheckForm(pts, no, offset, false))
+            benchmark::DoNotOptimize(MovePoint(pts, no, offset));
+        no = (no + 1) % int(pts.size());
+    }
+}
+BENCHMARK(BM_ClosedCurveDragStep)
+    ->Args({16, 100})
+    ->Args({16, 200000})
+    ->Args({1000, 200000})
+    ->Unit(benchmark::kMicrosecond);
 
 // Hit testing a painted closed curve sampled at spacing 14.
 static void BM_ClosedCurveHit(benchmark::State &state)

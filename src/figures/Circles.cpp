@@ -40,12 +40,10 @@ TCommonObj *TCustomCircle::Search(const TRealPoint &aPos, TSearch aKind)
 {
     if (!TRepreLeaf::Search(aPos, aKind))
         return nullptr;
-    return EllipseHit(Shape(), {double(RoundEven(aPos.rx)), double(RoundEven(aPos.ry))}, Param.Coating) ? this
-                                                                                                       : nullptr;
+    const TRealPoint at{double(RoundEven(aPos.rx)), double(RoundEven(aPos.ry))};
+    return EllipseHit(Shape(), at, Param.Coating, Param.Width) ? this : nullptr;
 }
 
-// The box of the four axis ends does not hold a turned ellipse, so the
-// sampled outline alone decides.
 bool TCustomCircle::PtInObj(const TRealPoint &pPoint) const { return EllipseHit(Shape(), pPoint, Param.Coating); }
 
 bool TCustomCircle::Data(const QString &aCommand, const QVariant &aArg)

@@ -13,6 +13,10 @@ inline constexpr int kDragSpacing = 23;       // the drag image
 inline constexpr int kOpenHitSpacing = 5;     // open curve hit test
 inline constexpr int kClosedHitSpacing = 14;  // closed curve hit test
 inline constexpr int kShapeCheckSpacing = 41; // closed curve shape check
+// The shape check runs at every drag step, so it takes no more samples than
+// this: a loop longer than 41 × 2048 pixels (over 20 metres on a screen) is
+// checked at a proportionally wider spacing.
+inline constexpr int kShapeCheckMaxSamples = 2048;
 
 inline constexpr int kMinDivide = 23;
 // A guard against absurd lengths; no page needs more samples than this.

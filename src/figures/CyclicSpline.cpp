@@ -12,7 +12,9 @@ namespace mirtas {
 namespace {
 
 // Points borrowed from the other end of the loop, so that the natural end
-// conditions of the padded spline lie far from the real loop.
+// conditions of the padded spline lie far from the real loop: the last three
+// in front of the loop, and the four after point 0 behind the loop closed by
+// point 0 (n + 8 points in all).
 constexpr std::size_t kFrontPad = 3;
 constexpr std::size_t kBackPad = 4;
 
@@ -37,9 +39,10 @@ TCyclicSpline::TCyclicSpline(const TGrabRect &points, int pLmin)
 
     // Two points: straight there and back, which is the padded spline with
     // all coefficients zero over the points 0, 1, 0.
-    // More: the last three points in front, the loop, then its first four.
+    // More: the last three points in front, the loop closed by point 0,
+    // then the four points after point 0.
     const std::size_t front = n == 2 ? 0 : kFrontPad;
-    const std::size_t total = n == 2 ? 3 : n + kFrontPad + kBackPad;
+    const std::size_t total = n == 2 ? 3 : kFrontPad + n + 1 + kBackPad;
     double run = 0.0;
     for (std::size_t j = 0; j < total; ++j) {
         const TRealPoint &q = points[(j + n * kFrontPad - front) % n];

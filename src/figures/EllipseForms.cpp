@@ -80,9 +80,11 @@ TGrabRect EllipseHitOutline(const TEllipseShape &s)
     return EllipseOutline(s.centre, s.turn, s.a, s.b, steps(std::max(5.0, std::floor((s.a + s.b) / 9.0))));
 }
 
-bool EllipseHit(const TEllipseShape &aShape, const TRealPoint &aPos, bool aFilled)
+bool EllipseHit(const TEllipseShape &aShape, const TRealPoint &aPos, bool aFilled, double aGrow)
 {
     const TGrabRect outline = EllipseHitOutline(aShape);
+    if (outline.empty() || !RealBoundingRect(outline).inflated(aGrow).contains(aPos))
+        return false;
     if (aFilled)
         return PointInPolygon(outline, aPos);
     return std::any_of(outline.begin(), outline.end(), [&](const TRealPoint &p) {

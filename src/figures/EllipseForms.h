@@ -31,9 +31,12 @@ TGrabRect EllipseDrawOutline(const TEllipseShape &aShape);
 inline constexpr int kEllipseDragSteps = 3;
 // Samples a little coarser, for hit tests: max(5, (a + b) div 9) per quarter.
 TGrabRect EllipseHitOutline(const TEllipseShape &aShape);
-// Filled: inside the sampled outline; empty: within 9 (x and y distances
-// together) of a sample.
-bool EllipseHit(const TEllipseShape &aShape, const TRealPoint &aPos, bool aFilled);
+// Within the box of the sampled outline grown by aGrow on every side, and
+// then, filled: inside the sampled outline; empty: within 9 (x and y
+// distances together) of a sample. The box is the outline's own, which for
+// an ellipse along the axes is the box of its four axis ends, and for a
+// turned one holds the whole figure (its axis ends' box would cut it).
+bool EllipseHit(const TEllipseShape &aShape, const TRealPoint &aPos, bool aFilled, double aGrow = 0.0);
 // The outer box of the curve grown by width div 2 + 1 on every side, right
 // and bottom one pixel more.
 QRect EllipseBounds(const TEllipseShape &aShape, int aWidth);

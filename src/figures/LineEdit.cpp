@@ -14,6 +14,19 @@ namespace {
 
 bool IsPoint(const TGrabRect &points, int no) { return no >= 0 && std::size_t(no) < points.size(); }
 
+// kShapeCheckSpacing, widened so that the loop gives at most
+// kShapeCheckMaxSamples samples.
+int ShapeCheckSpacing(const TGrabRect &points)
+{
+    TGrabRect loop = points;
+    if (!loop.empty())
+        loop.push_back(loop.front());
+    const double wanted = std::ceil(PolylineLength(loop) / kShapeCheckMaxSamples);
+    if (!(wanted > kShapeCheckSpacing))
+        return kShapeCheckSpacing; // also a length that is not a number
+    return wanted < double(std::numeric_limits<int>::max()) ? int(wanted) : std::numeric_limits<int>::max();
+}
+
 } // namespace
 
 TGrabRect MovePoint(const TGrabRect &points, int no, const TRealPoint &offset)
@@ -50,7 +63,8 @@ bool ClosedCurveCheckForm(const TGrabRect &points, int no, const TRealPoint &off
         return false;
     if (creating)
         return true;
-    return IsSimplePolygon(ClosedCurveSamples(MovePoint(points, no, offset), kShapeCheckSpacing));
+    const TGrabRect moved = MovePoint(points, no, offset);
+    return IsSimplePolygon(ClosedCurveSamples(moved, ShapeCheckSpacing(moved)));
 }
 
 int StraightAnchor(int no)
@@ -64,9 +78,9 @@ int StraightAnchor(int no)
 
 int PolylineAnchor(int no, int count)
 {
-    if (no < 0 || no >= count || count < 2)
+    if (no < 0 || no >= count)
         return -1;
-    return no == 0 ? 1 : no - 1;
+    return no == 0 ? 0 : no - 1;
 }
 
 int OpenCurveAnchor(int no, int count)

@@ -27,12 +27,14 @@ bool StraightCheckForm(const TGrabRect &points, int no, const TRealPoint &offset
 // The diagonal of the bounding box after the move exceeds 10.
 bool PolylineCheckForm(const TGrabRect &points, int no, const TRealPoint &offset);
 // While the curve is being created every move of a point is accepted;
-// afterwards the moved curve, sampled at spacing 41, must not cross itself.
+// afterwards the moved curve, sampled at spacing 41 (at most
+// kShapeCheckMaxSamples samples), must not cross itself.
 bool ClosedCurveCheckForm(const TGrabRect &points, int no, const TRealPoint &offset, bool creating);
 
 // The handle that stays put while handle no is dragged; -1 for none.
 int StraightAnchor(int no);
-// The previous point; point 0 turns about point 1.
+// The previous point; point 0 is its own anchor (Shift keeps it on its own
+// vertical or horizontal).
 int PolylineAnchor(int no, int count);
 // The last point for point 0, the first for the last point, else the previous.
 int OpenCurveAnchor(int no, int count);

@@ -71,11 +71,11 @@ int StraightValue(const TGrabRect &points, double pixelsPerMM)
 
 std::optional<TGrabRect> StraightWithValue(const TGrabRect &points, double v, double pixelsPerMM)
 {
-    if (points.size() < 2 || !std::isfinite(v) || !ValidScale(pixelsPerMM))
+    if (points.size() < 2 || !(v >= 1.0) || !std::isfinite(v) || !ValidScale(pixelsPerMM))
         return std::nullopt;
     const int mm = RoundEven(v);
     const double length = Distance(points[0], points[1]);
-    if (mm < 1 || !(length > 0.0) || !std::isfinite(length))
+    if (!(length > 0.0) || !std::isfinite(length))
         return std::nullopt;
     const double k = mm * pixelsPerMM / length;
     TGrabRect out = points;

@@ -18,7 +18,7 @@ TGrabRect ScaleAbout(const TGrabRect &points, const TRealPoint &centre, double k
 // Straight line: round(length / pixelsPerMM).
 int StraightValue(const TGrabRect &points, double pixelsPerMM);
 // The second end moved along the line so that the length becomes v mm
-// (v rounded to whole millimetres, at least 1).
+// (v rounded to whole millimetres); v below 1 is refused.
 std::optional<TGrabRect> StraightWithValue(const TGrabRect &points, double v, double pixelsPerMM);
 
 // Polyline: round(sum of the segment lengths / pixelsPerMM).

@@ -68,6 +68,13 @@ bool TMultiLine::CheckForm(int pNo, const TGrabRect &pRect, TRealPoint &pOffset)
 
 int TMultiLine::AnchorGrab(int pGrab) const { return PolylineAnchor(pGrab, int(FPolygon.size())); }
 
+double TMultiLine::RotateAngle(int aGrabNo, const TRealPoint &aOffSet, const TGrabRect &aRect)
+{
+    if (AnchorGrab(aGrabNo) == aGrabNo)
+        return 0.0;
+    return TPointsFigure::RotateAngle(aGrabNo, aOffSet, aRect);
+}
+
 bool TMultiLine::IsCreateEnd(Qt::MouseButton pButton, int, const TGrabRect &pRect, const TRealPoint &)
 {
     return pButton == Qt::RightButton && pRect.size() >= 2;

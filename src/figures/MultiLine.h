@@ -23,6 +23,9 @@ public:
     // The diagonal of the bounding box after the move exceeds 10.
     bool CheckForm(int pNo, const TGrabRect &pRect, TRealPoint &pOffset) override;
     int AnchorGrab(int pGrab) const override;
+    // As every figure turns, about the anchor of the handle; point 0, its
+    // own anchor, gives no centre to turn about and turns nothing.
+    double RotateAngle(int aGrabNo, const TRealPoint &aOffSet, const TGrabRect &aRect) override;
     // Only the right button ends creation.
     bool IsCreateEnd(Qt::MouseButton pButton, int pSequence, const TGrabRect &pRect, const TRealPoint &pNew) override;
     int MinGrabs() const override { return 2; }

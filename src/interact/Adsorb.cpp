@@ -207,6 +207,14 @@ bool TAdsorb::Open(TCommonObj *aObj)
     return true;
 }
 
+void TAdsorb::Cancel()
+{
+    TCommonObj *target = FTarget;
+    FTarget = nullptr;
+    if (target)
+        AddToMap(target);
+}
+
 void TAdsorb::AddObj(TCommonObj *aObj)
 {
     if (aObj)

@@ -63,6 +63,9 @@ public:
     // whether it was moved.
     virtual bool Close(const TGrabRect &aGrabs) = 0;
 
+    // The drag of the target ends without snapping: its points go back on
+    // the map and it stays where it is.
+    void Cancel();
     void AddObj(TCommonObj *aObj);
     void RemoveObj(TCommonObj *aObj);
     bool Enabled() const { return FEnabled; }

@@ -40,12 +40,53 @@ void TAuthorHandler::Construct(TMouseEventHandler *)
 
 void TAuthorHandler::PageChanged()
 {
-    ClearActive();
-    if (TAdsorb *adsorb = FGripGrabs ? FGripGrabs->Adsorb() : nullptr) {
-        adsorb->ClosePage();
-        if (TCustomCompo *page = Root())
+    TCustomCompo *page = Root();
+    if (page && page == FShownPage) {
+        // Snapping starts from the objects as they are now.
+        if (TAdsorb *adsorb = FGripGrabs ? FGripGrabs->Adsorb() : nullptr) {
+            adsorb->ClosePage();
             adsorb->OpenPage(page);
+        }
+        RefreshSelection();
+        return;
     }
+    ClosePage();
+    FShownPage = page;
+    if (TAdsorb *adsorb = FGripGrabs ? FGripGrabs->Adsorb() : nullptr; adsorb && page)
+        adsorb->OpenPage(page);
+}
+
+void TAuthorHandler::ClosePage()
+{
+    FShownPage = nullptr;
+    FreePropertyEvent();
+    if (MultiSelecting())
+        CreateNormalEvent();
+    TMouseEventHandler::ClosePage();
+}
+
+void TAuthorHandler::RefreshSelection()
+{
+    if (auto *multi = dynamic_cast<TCustomMultiObjEvent *>(FMouseEvent.get())) {
+        if (TMultiTrac *trac = multi->MultiTrac()) {
+            trac->Refresh();
+            trac->Invalidate();
+        }
+        return;
+    }
+    if (FActiveObj && FActiveObj->Parent())
+        SetActiveObj(FActiveObj);
+}
+
+TCustomEvent *TAuthorHandler::Overlay() const { return FPropertyEvent.get(); }
+
+void TAuthorHandler::ObjectGone(const TCommonObj *aObj)
+{
+    TMouseEventHandler::ObjectGone(aObj);
+    if (FPropertyEvent)
+        FPropertyEvent->Forget(aObj);
+    if (FShownPage == aObj)
+        FShownPage = nullptr;
 }
 
 // ---- input ----

@@ -31,8 +31,14 @@ public:
     void PaintGrab(TCanvas &aCanvas) override;
     void ClearActive() override;
 
-    // The page shown changed (or was opened): snapping works on it.
+    // The page shown may have changed (a page command, a new book, undo):
+    // snapping works on it afresh. When it is still the page shown at the
+    // last call, the selection is kept (its handles follow the objects as
+    // they are now); any other page starts with nothing selected.
     void PageChanged();
+    // The page shown is closed: nothing stays selected on it, and the next
+    // PageChanged counts as another page.
+    void ClosePage() override;
 
     // ---- commands acting on the selection ----
     // Arrow keys (37–40): 1 pixel, 10 with Shift. False when not an arrow.
@@ -70,6 +76,8 @@ public:
 
 protected:
     TEventClass ChooseEvent(TShiftState aShift, int X, int Y) override;
+    TCustomEvent *Overlay() const override;
+    void ObjectGone(const TCommonObj *aObj) override;
 
 private:
     void FreePropertyEvent();
@@ -78,7 +86,12 @@ private:
     bool AltClick(TShiftState aShift, int X, int Y);
     void MoveSelection(const TRealPoint &aOffset);
 
+    // Keeps the selection where it still is after a refresh of the same page.
+    void RefreshSelection();
+
     std::unique_ptr<TPropertyEvent> FPropertyEvent;
+    // The page shown at the last PageChanged (forgotten when it is freed).
+    const TCustomCompo *FShownPage = nullptr;
     QPoint FLastClick;
     bool FPopupPress = false;
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace mirtas {
 
@@ -51,6 +52,7 @@ TNormalEvent::TNormalEvent(TMouseEventHandler &aOwner, TCommonObj *aObj) : TCust
 void TNormalEvent::MouseDown(TMouseButton, TShiftState, int X, int Y)
 {
     FRectBand = {X, Y, X, Y};
+    FPressed = true;
     SetGrabState(gsRubber);
     FDelayCount = -2;
 }
@@ -102,6 +104,8 @@ void TNormalEvent::MouseUp(TMouseButton, TShiftState, int, int)
 
 TEventClass TNormalEvent::ChangeClass()
 {
+    if (!std::exchange(FPressed, false))
+        return nullptr;
     if (std::llabs(FRectBand.right - FRectBand.left) > 1 && std::llabs(FRectBand.bottom - FRectBand.top) > 1)
         return &TMultiObjEvent::ClassInfo();
     return nullptr;
@@ -356,6 +360,7 @@ bool TGrabEvent::IsContinue(TMouseEventHandler &, TShiftState, int X, int Y)
 void TGrabEvent::MouseDown(TMouseButton, TShiftState aShift, int X, int Y)
 {
     FMouseDown = true;
+    FDragged = false;
     TGripGrabs *grips = FHandler.GripGrabs();
     TGrab *grab = grips->PtInGrab(X, Y);
     FGrabNo = grab ? grab->FTag : -1;
@@ -375,6 +380,9 @@ void TGrabEvent::MouseDown(TMouseButton, TShiftState aShift, int X, int Y)
     }
     SetGrabState(gsOpen);
     FOpenPos = QPoint(X, Y);
+    // A handle drag snaps at its end, as a move does.
+    if (TAdsorb *adsorb = grips->Adsorb(); adsorb && FObj)
+        adsorb->Open(FObj);
     FDrag->PolygonToGrab();
     if (FGrabNo >= 0) {
         grips->SetActiveGrab(grips->GetGrab(FGrabNo));
@@ -427,6 +435,7 @@ void TGrabEvent::MouseMove(TShiftState aShift, int X, int Y)
     if (action == gaNone)
         return;
     FHandler.Undo().Add(uoEdit, FObj);
+    FDragged = true;
     TRealPoint offset{double(X - FOpenPos.x()), double(Y - FOpenPos.y())};
     offset = FDrag->Adjust(FGrabNo, offset, aShift);
     if (std::fabs(offset.rx) < 0.1 && std::fabs(offset.ry) < 0.1)
@@ -444,9 +453,15 @@ void TGrabEvent::MouseUp(TMouseButton, TShiftState, int, int)
     if (FObj && FMouseDown) {
         if (FObj->Param.ObjName == QStringLiteral("時計"))
             FHandler.Undo().Add(uoClock, FObj);
-        FDrag->Close(true);
+        // Only a drag that was recorded may end in a snap; a handle that
+        // was only clicked leaves the object where it is.
+        if (FDragged || FObj->Param.ObjName == QStringLiteral("時計"))
+            FDrag->Close(true);
+        else
+            FDrag->Abandon();
     }
     FMouseDown = false;
+    FDragged = false;
 }
 
 void TGrabEvent::RemoveObj() { RemoveSingle(FHandler, *FDrag, FObj); }

@@ -21,7 +21,9 @@ public:
     void MouseDown(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
     void MouseMove(TShiftState aShift, int X, int Y) override;
     void MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
-    // A multiple selection when the band is more than 1 pixel each way.
+    // At the release of its own press: a multiple selection when the band
+    // is more than 1 pixel each way. Any other release (an Alt-click's, whose
+    // press the property box took) finds no band to select by.
     TEventClass ChangeClass() override;
     TEventMakerClass EventMaker() const override;
     void PaintOver(TCanvas &aCanvas) override;
@@ -37,6 +39,7 @@ public:
 private:
     void InvalidateBand() const;
     bool FBandShown = false;
+    bool FPressed = false; // a press of this state awaits its release
     int FDelayCount = 0;
     TBand FRectBand;
 };
@@ -113,6 +116,7 @@ public:
 private:
     bool FAdsorbGrab = false;
     bool FMouseDown = false;
+    bool FDragged = false; // an edit was recorded since the press
     int FGrabNo = -1; // the held handle
 };
 

@@ -33,7 +33,8 @@ public:
     TCustomEvent(TMouseEventHandler &aOwner, TCommonObj *aObj);
     // Clears the handler's mouse events while they are this state's.
     virtual ~TCustomEvent();
-    // A state that saves the handler's events before it takes them over.
+    // aClearEvents false: a state that leaves the handler's events to the
+    // current state (one that lives over it, as the property box's).
     TCustomEvent(TMouseEventHandler &aOwner, TCommonObj *aObj, bool aClearEvents);
     TCustomEvent(const TCustomEvent &) = delete;
     TCustomEvent &operator=(const TCustomEvent &) = delete;

@@ -55,6 +55,12 @@ void TDrag::UpdateGrab(TCommonObj *aObj)
 
 void TDrag::Close(bool) {}
 
+void TDrag::Abandon()
+{
+    if (TAdsorb *adsorb = FGripGrabs.Adsorb())
+        adsorb->Cancel();
+}
+
 void TDrag::RemoveObj(TCommonObj *aObj)
 {
     if (!aObj)
@@ -251,6 +257,12 @@ void TObjDrag::Close(bool aIndirect)
     if (obj->AsRepresent())
         FGripGrabs.CreateGrab(obj, FDragRect, false);
     FHandler.View().InvalidateRect(obj->BoundsRect(), false);
+}
+
+void TObjDrag::Abandon()
+{
+    HideOutline();
+    TDrag::Abandon();
 }
 
 bool TObjDrag::Rotate(int aNo, const TRealPoint &aOffset)

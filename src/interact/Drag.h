@@ -37,6 +37,9 @@ public:
     virtual void RefreshGrabs();
     virtual void UpdateGrab(TCommonObj *aObj);
     virtual void Close(bool aIndirect);
+    // The drag in progress is given up: nothing is rebuilt or snapped, the
+    // object stays as it is (the selection moved away before a drag end).
+    virtual void Abandon();
     // Off the snapping map and out of the page.
     virtual void RemoveObj(TCommonObj *aObj);
     virtual bool Rotate(int, const TRealPoint &) { return false; }
@@ -81,6 +84,7 @@ public:
     void DragDraw(const TGrabRect &aRect) override;
     void RefreshGrabs() override;
     void Close(bool aIndirect) override;
+    void Abandon() override;
     bool Rotate(int aNo, const TRealPoint &aOffset) override;
     bool Sizzing(int aNo, const TRealPoint &aOffset) override;
     void PaintOutline(TCanvas &aCanvas) override;

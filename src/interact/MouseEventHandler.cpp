@@ -94,12 +94,20 @@ void TMouseEventHandler::MouseUp(TMouseButton aButton, TShiftState aShift, int X
 void TMouseEventHandler::DblClick()
 {
     TDispatch dispatch(*this);
+    if (TCustomEvent *overlay = Overlay()) {
+        overlay->DblClick();
+        return;
+    }
     if (TNotify fire = OnDblClick)
         fire();
 }
 
 void TMouseEventHandler::FireMouseDown(TMouseButton aButton, TShiftState aShift, int X, int Y)
 {
+    if (TCustomEvent *overlay = Overlay()) {
+        overlay->MouseDown(aButton, aShift, X, Y);
+        return;
+    }
     // A copy: the state may rebind the events while it runs.
     if (TButtonEvent fire = OnMouseDown)
         fire(aButton, aShift, X, Y);
@@ -107,12 +115,20 @@ void TMouseEventHandler::FireMouseDown(TMouseButton aButton, TShiftState aShift,
 
 void TMouseEventHandler::FireMouseMove(TShiftState aShift, int X, int Y)
 {
+    if (TCustomEvent *overlay = Overlay()) {
+        overlay->MouseMove(aShift, X, Y);
+        return;
+    }
     if (TMoveEvent fire = OnMouseMove)
         fire(aShift, X, Y);
 }
 
 void TMouseEventHandler::FireMouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y)
 {
+    if (TCustomEvent *overlay = Overlay()) {
+        overlay->MouseUp(aButton, aShift, X, Y);
+        return;
+    }
     if (TButtonEvent fire = OnMouseUp)
         fire(aButton, aShift, X, Y);
 }
@@ -134,8 +150,10 @@ void TMouseEventHandler::FollowChangeClass()
 
 void TMouseEventHandler::SetActiveObj(TCommonObj *aValue)
 {
+    // Whatever was dragged but not released is given up: a change of
+    // selection is no edit, so it moves nothing (a drag end records first).
     if (FGripGrabs && FGripGrabs->Obj() && FDrag)
-        FDrag->Close(true);
+        FDrag->Abandon();
     FObj = aValue;
     FActiveObj = aValue;
     if (aValue && FDrag) {

@@ -137,7 +137,8 @@ public:
     IToolAction *Action = nullptr;
     TColorSample ColorSample;
 
-    // The mouse events, bound by the current state.
+    // The mouse events, bound by the current state and cleared when it
+    // leaves; nothing else keeps them.
     TButtonEvent OnMouseDown;
     TMoveEvent OnMouseMove;
     TButtonEvent OnMouseUp;
@@ -153,6 +154,9 @@ protected:
     void FireMouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y);
     // The next state at a press.
     virtual TEventClass ChooseEvent(TShiftState aShift, int X, int Y) = 0;
+    // A state that takes the mouse over the current one while it lives (the
+    // property box's); the current state keeps its own events meanwhile.
+    virtual TCustomEvent *Overlay() const { return nullptr; }
     // The follower asked for at a release, built through the state's maker.
     void FollowChangeClass();
 

@@ -18,6 +18,18 @@ namespace mirtas {
 
 // ---- link mode ----
 
+namespace {
+
+TObjList TargetsOf(const TLink &aLink)
+{
+    TObjList targets;
+    for (int i = 0; i < aLink.LinkCount(); ++i)
+        targets.push_back(aLink.GetLink(i));
+    return targets;
+}
+
+} // namespace
+
 MIRTAS_DEFINE_EVENT_CLASS(TLinkEvent, TCustomObjEvent)
 
 TLinkEvent::TLinkEvent(TMouseEventHandler &aOwner, TCommonObj *aObj) : TCustomObjEvent(aOwner, aObj)
@@ -143,8 +155,13 @@ void TLinkEvent::MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y)
     TCommonObj *target = o->LinkObjFrom(FObj, X, Y);
     TLink *link = FObj->GetLink();
     if (link && target && link->CanLink(target)) {
+        // Recorded first; a holder that kept its targets after all (a single
+        // target already taken) leaves no step behind.
+        const TObjList before = TargetsOf(*link);
         FHandler.Undo().AddLink(FObj, target);
         link->DoLink(target);
+        if (TargetsOf(*link) == before)
+            FHandler.Undo().RemoveTop(uoLink, FObj);
         if (!held(aShift, ssCtrl) && FObj->LinkedObj() == target) {
             End(target);
             return;
@@ -286,15 +303,10 @@ MIRTAS_DEFINE_EVENT_CLASS(TDeSpoitEvent, TSpoitEvent)
 
 MIRTAS_DEFINE_EVENT_CLASS(TPropertyEvent, TCustomEvent)
 
-
 TPropertyEvent::TPropertyEvent(TMouseEventHandler &aOwner, TCommonObj *aObj)
-    : TCustomEvent(aOwner, aObj, false), FSaveMode(aOwner.ObjMode()), FSaveDown(aOwner.OnMouseDown),
-      FSaveUp(aOwner.OnMouseUp), FSaveMove(aOwner.OnMouseMove), FSaveDbl(aOwner.OnDblClick),
-      FSaveOwner(aOwner.EventsOwner)
+    : TCustomEvent(aOwner, aObj, false), FSaveMode(aOwner.ObjMode())
 {
-    FHandler.OnDblClick = nullptr;
     SetObjMode(omProperty);
-    Bind(false, true, false);
     SetCursor(crDefault);
 }
 
@@ -304,11 +316,6 @@ TPropertyEvent::~TPropertyEvent()
         FHandler.PropertyBox->Close();
     if (ObjMode() == omProperty)
         SetObjMode(FSaveMode);
-    FHandler.OnMouseDown = std::move(FSaveDown);
-    FHandler.OnMouseUp = std::move(FSaveUp);
-    FHandler.OnMouseMove = std::move(FSaveMove);
-    FHandler.OnDblClick = std::move(FSaveDbl);
-    FHandler.EventsOwner = FSaveOwner;
 }
 
 void TPropertyEvent::MouseMove(TShiftState, int X, int Y) { SetCursor(SearchCursor(X, Y, k_Visible)); }

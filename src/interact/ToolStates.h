@@ -80,7 +80,10 @@ public:
     MIRTAS_EVENT_CLASS()
 };
 
-// The property box is open: the handler's mouse events are set aside.
+// The property box is open. While it lives it takes the mouse over the
+// current state (the handler routes the events to it: moves set the cursor,
+// presses and releases do nothing); the current state's own events stay
+// with the current state, so nothing needs restoring when the box goes.
 class TPropertyEvent : public TCustomEvent {
 public:
     TPropertyEvent(TMouseEventHandler &aOwner, TCommonObj *aObj);
@@ -93,10 +96,6 @@ public:
 
 private:
     TObjMode FSaveMode;
-    std::function<void(TMouseButton, TShiftState, int, int)> FSaveDown, FSaveUp;
-    std::function<void(TShiftState, int, int)> FSaveMove;
-    std::function<void()> FSaveDbl;
-    const void *FSaveOwner;
 };
 
 } // namespace mirtas

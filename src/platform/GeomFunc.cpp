@@ -1,8 +1,10 @@
 #include "platform/GeomFunc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace mirtas {
 
@@ -283,8 +285,8 @@ TRealPoint PolygonCentroid(const TGrabRect &points)
 
 bool PointInPolygon(const TGrabRect &points, const TRealPoint &p)
 {
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (DistanceToSegment(edge(points, i), p) <= kPolygonEdgeTolerance)
+    for (const TRealPoint &vertex : points) {
+        if (Distance(vertex, p) <= kPolygonVertexTolerance)
             return true;
     }
     if (points.size() < 3)
@@ -325,23 +327,92 @@ TGrabRect WithoutRepeats(const TGrabRect &points)
     return v;
 }
 
+namespace {
+
+// Edges a < b of a closed outline of n edges that are not neighbours (the
+// closing edge n - 1 meets edge 0 at vertex 0).
+bool apart(std::size_t a, std::size_t b, std::size_t n) { return b > a + 1 && !(a == 0 && b == n - 1); }
+
+bool anyCrossingAllPairs(const TGrabRect &v)
+{
+    const std::size_t n = v.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j)
+            if (apart(i, j, n) && SegmentsCross(edge(v, i), edge(v, j)))
+                return true;
+    return false;
+}
+
+// The same answer in about linear time for long outlines (sampled curves):
+// each edge is filed under the cells of a grid that its box covers, and only
+// edges that share a cell are compared. Two edges that meet share the cell of
+// the point where they meet, since that point lies in both boxes. The cells
+// are at least as large as the longest edge, so a box covers at most 2 × 2
+// cells, and there are about as many cells as edges.
+bool anyCrossingByGrid(const TGrabRect &v)
+{
+    const std::size_t n = v.size();
+    const TRealRect box = RealBoundingRect(v);
+    double longest = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        longest = std::max(longest, LineLength(edge(v, i)));
+    const double perSide = std::ceil(std::sqrt(double(n)));
+    const double cell = std::max({longest, box.width() / perSide, box.height() / perSide});
+    if (!(cell > 0.0) || !std::isfinite(cell))
+        return anyCrossingAllPairs(v);
+    const auto column = [&](double x) { return std::size_t((x - box.rLeft) / cell); };
+    const auto row = [&](double y) { return std::size_t((y - box.rTop) / cell); };
+    const std::size_t columns = column(box.rRight) + 1;
+    const std::size_t rows = row(box.rBottom) + 1;
+
+    // Counting sort of the (cell, edge) memberships: counts, starts, fill.
+    std::vector<std::uint32_t> start(columns * rows + 1, 0);
+    const auto forCells = [&](std::size_t i, auto &&aVisit) {
+        const TRealLine e = edge(v, i);
+        const std::size_t c0 = column(std::min(e.rxa, e.rxb)), c1 = column(std::max(e.rxa, e.rxb));
+        const std::size_t r0 = row(std::min(e.rya, e.ryb)), r1 = row(std::max(e.rya, e.ryb));
+        for (std::size_t r = r0; r <= r1; ++r)
+            for (std::size_t c = c0; c <= c1; ++c)
+                aVisit(r * columns + c);
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        forCells(i, [&](std::size_t at) { ++start[at + 1]; });
+    for (std::size_t at = 1; at < start.size(); ++at)
+        start[at] += start[at - 1];
+    std::vector<std::uint32_t> filed(start.back());
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        forCells(i, [&](std::size_t at) { filed[next[at]++] = std::uint32_t(i); });
+
+    for (std::size_t at = 0; at + 1 < start.size(); ++at) {
+        for (std::uint32_t p = start[at]; p < start[at + 1]; ++p) {
+            for (std::uint32_t q = p + 1; q < start[at + 1]; ++q) {
+                const std::size_t a = std::min(filed[p], filed[q]), b = std::max(filed[p], filed[q]);
+                if (apart(a, b, n) && SegmentsCross(edge(v, a), edge(v, b)))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Below this many edges the plain all-pairs test is as quick.
+constexpr std::size_t kGridFromEdges = 64;
+
+} // namespace
+
 bool IsSimplePolygon(const TGrabRect &points)
 {
     TGrabRect v = WithoutRepeats(points);
     while (v.size() > 1 && v.back() == v.front())
         v.pop_back();
-    const std::size_t n = v.size();
-    if (n < 4)
+    if (v.size() < 4)
         return true;
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1)
-                continue; // the closing edge meets edge 0 at vertex 0
-            if (SegmentsCross(edge(v, i), edge(v, j)))
-                return false;
-        }
-    }
-    return true;
+    const bool finitePoints =
+        std::all_of(v.begin(), v.end(), [](const TRealPoint &p) { return std::isfinite(p.rx) && std::isfinite(p.ry); });
+    if (v.size() < kGridFromEdges || !finitePoints)
+        return !anyCrossingAllPairs(v);
+    return !anyCrossingByGrid(v);
 }
 
 bool IsSimplePolyline(const TGrabRect &points)

@@ -23,8 +23,8 @@ namespace mirtas {
 
 // LineCross answers this point in both coordinates for parallel lines.
 inline constexpr double kParallelCross = -2147483647.0;
-// PointInPolygon: a point this close to the outline is inside.
-inline constexpr double kPolygonEdgeTolerance = 0.5;
+// PointInPolygon: a point this close to a vertex is inside.
+inline constexpr double kPolygonVertexTolerance = 0.5;
 // NearPolyline: half the width of the band round each segment.
 inline constexpr double kNearBand = 5.0;
 // PolygonCentroid: below this absolute signed area the outline counts as flat.
@@ -91,9 +91,9 @@ double PolygonArea(const TGrabRect &points);
 // Area-weighted centroid; when the outline is flat (|signed area| < kFlatArea)
 // the midpoint of the closing edge (last point to first). (0, 0) when empty.
 TRealPoint PolygonCentroid(const TGrabRect &points);
-// Inside when within kPolygonEdgeTolerance of a vertex or an edge, else when
-// the winding number is not zero. With fewer than 3 points only the
-// tolerance counts.
+// Inside when within kPolygonVertexTolerance of a vertex, else when the
+// winding number is not zero (a point on an edge counts as the winding test
+// finds it). With fewer than 3 points only the tolerance counts.
 bool PointInPolygon(const TGrabRect &points, const TRealPoint &p);
 // Within halfWidth of any segment of the open polyline (of the point itself
 // when there is only one).

@@ -62,6 +62,21 @@ TEST(CyclicSpline, RunsOnceRoundThroughEveryPoint)
     EXPECT_NEAR(std::remainder(out - in, 2 * kPi), 0.0, 2 * kPi / 180);
 }
 
+TEST(CyclicSpline, TheLoopIsPaddedWithThreePointsInFrontAndFourBehind)
+{
+    // The natural spline over the last three points, the loop closed by
+    // point 0 and the four points after it (n + 8 points), parameters by
+    // chord length from point 0; the values come from an independent
+    // solution of that spline. The padding shows most near the end of the
+    // loop, where a shorter tail would move the course by 0.06 pixel.
+    const TGrabRect loop{{0, 0}, {120, 10}, {150, 90}, {60, 130}, {-20, 70}};
+    const TCyclicSpline s(loop, kDrawSpacing);
+    EXPECT_TRUE(PointNear(s.SplinePositon(0.05), {20.336651, -12.346729}, 1e-6));
+    EXPECT_TRUE(PointNear(s.SplinePositon(0.5), {130.442261, 113.585307}, 1e-6));
+    EXPECT_TRUE(PointNear(s.SplinePositon(0.9), {-21.180204, 43.988067}, 1e-6));
+    EXPECT_TRUE(PointNear(s.SplinePositon(0.97), {-9.273122, 11.151485}, 1e-6));
+}
+
 TEST(CyclicSpline, ACircleOfPointsGivesACircle)
 {
     const TCyclicSpline s(circle(12, 100), kDrawSpacing);

@@ -101,22 +101,47 @@ TEST_F(FigureTest, AreaKeepingTriangleChangesClassWithTheMode)
 
 TEST_F(FigureTest, OwnValuesAt96Dpi)
 {
+    // Every figure at its default shape: the area in cm² (whole mm² / 100 at
+    // 96 / 25.4 pixels per mm, worked out from the default points), or the
+    // arc's angle; then a value set through the command reads back.
     struct Case {
         std::unique_ptr<TCommonObj> obj;
         QVariant value;
+        double set;
     };
     Case cases[] = {
-        {make<TkTriangl>(), 1.61},  {make<TRectangle>(), 6.1},   {make<TkCircles>(), 2.25},
-        {make<TkCircleko>(), 90},   {make<TkCircle>(), 6.33},     {make<TkRectangles>(), 3.05},
-        {make<TkRecthisi>(), 2.52}, {make<TkOctagons6>(), 4.18}, {make<TkCircleoug>(), 90},
+        {make<TkRectanglef>(), 4.9, 12.5},   // 100 × 70
+        {make<TkRectangleh>(), 4.48, 3.0},   // base 80, height 80
+        {make<TkRectangled>(), 2.77, 7.25},  // (30 + 90) / 2 × 66
+        {make<TkRectangles>(), 3.05, 1.0},   // 66 × 66
+        {make<TkRecthisi>(), 2.52, 20.0},    // diagonals 120 and 60
+        {make<TRectangle>(), 6.1, 0.5},      // 132 × 66
+        {make<TkTriangl>(), 1.61, 4.0},      // 96 × 48 / 2
+        {make<TkTriangle>(), 1.61, 4.0},
+        {make<TkTrianglep>(), 1.61, 4.0},
+        {make<TkTriangle3>(), 1.61, 9.99},
+        {make<TkTriangle4>(), 1.75, 2.5},    // legs 100 / √2
+        {make<TkTriangles>(), 2.05, 6.0},    // circumradius 47.5
+        {make<TIsoscelesTriangle>(), 2.84, 6.0}, // base 90, height 90
+        {make<TkCircle>(), 6.33, 50.0},      // π × 60 × 48
+        {make<TkCircles>(), 2.25, 50.0},     // π × 32²
+        {make<TkOctagonf>(), 4.9, 2.0},      // eight triangles of 70 × 35 × sin 45°, rounded points
+        {make<TkOctagons5>(), 4.16, 2.0},    // radius 50
+        {make<TkOctagons6>(), 4.18, 8.0},
+        {make<TkOctagonfs>(), 4.79, 8.0},    // seven corners, radius 50
+        {make<TkCircleko>(), 90, 135.0},
+        {make<TkCircleoug>(), 90, 45.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.obj->Param.ObjName.toStdString());
         EXPECT_EQ(valueOf(*c.obj), c.value);
+        ASSERT_TRUE(c.obj->Data(kOwnValue, c.set));
+        EXPECT_NEAR(valueOf(*c.obj).toDouble(), c.set, 1e-9);
     }
     // The page zoom does not enter the value.
     ctx->SysInfo().SetZoom(2.0);
-    EXPECT_EQ(valueOf(*cases[0].obj), QVariant(1.61));
+    auto tri = make<TkTriangl>();
+    EXPECT_EQ(valueOf(*tri), QVariant(1.61));
 }
 
 TEST_F(FigureTest, SettingTheAreaScalesAboutTheBalanceCentre)

@@ -133,6 +133,31 @@ TEST_F(FigureTest, HitTests)
     }
 }
 
+TEST_F(FigureTest, AnEllipseIsSearchedWithinItsBoxGrownByTheLineWidth)
+{
+    // An empty ellipse, half axes 60 across and 48 up and down, about (0, 0):
+    // a click near its outline finds it only within the box of the outline
+    // grown by the line width.
+    struct Case {
+        int width;
+        TRealPoint at;
+        bool found;
+    };
+    const Case cases[] = {
+        {1, {61, 0}, true},  {1, {62, 0}, false}, {3, {62, 0}, true},  {1, {-61, 0}, true},
+        {1, {0, 49}, true},  {1, {0, 50}, false}, {3, {0, 50}, true},  {1, {0, -49}, true},
+        {1, {30, 30}, false}, // well inside: the outline is far
+    };
+    for (const Case &c : cases) {
+        auto e = make<TkCircle>();
+        e->Param.Coating = false;
+        e->Param.Width = c.width;
+        e->Maker()->SetCenter();
+        EXPECT_EQ(e->Search(c.at, k_All) != nullptr, c.found)
+            << "width " << c.width << " at " << c.at.rx << ", " << c.at.ry;
+    }
+}
+
 TEST_F(FigureTest, TurnedEllipseIsHitAllOver)
 {
     auto e = make<TkCircle>();

@@ -146,6 +146,15 @@ TEST(LineEdit, ClosedCurveRefusesAFigureEightOnceCreated)
     EXPECT_FALSE(ClosedCurveCheckForm(kClosedCurve, 0, across, false));
     EXPECT_TRUE(ClosedCurveCheckForm(kClosedCurve, 0, across, true));
     EXPECT_TRUE(ClosedCurveCheckForm(kClosedCurve, 0, {-10, -10}, false));
+
+    // A loop a hundred thousand times as large (29 million pixels round)
+    // answers the same: checked on at most 2048 samples instead of the
+    // 100,000 (the most any curve takes) its length gives at spacing 41.
+    TGrabRect huge = kClosedCurve;
+    for (TRealPoint &p : huge)
+        p = {p.rx * 1e5, p.ry * 1e5};
+    EXPECT_FALSE(ClosedCurveCheckForm(huge, 0, {across.rx * 1e5, across.ry * 1e5}, false));
+    EXPECT_TRUE(ClosedCurveCheckForm(huge, 0, {-1e6, -1e6}, false));
 }
 
 TEST(LineEdit, Anchors)
@@ -153,7 +162,7 @@ TEST(LineEdit, Anchors)
     EXPECT_EQ(StraightAnchor(0), 1);
     EXPECT_EQ(StraightAnchor(1), 0);
     EXPECT_EQ(StraightAnchor(2), -1);
-    EXPECT_EQ(PolylineAnchor(0, 8), 1);
+    EXPECT_EQ(PolylineAnchor(0, 8), 0); // its own: Shift keeps it on its own axis
     EXPECT_EQ(PolylineAnchor(5, 8), 4);
     EXPECT_EQ(PolylineAnchor(8, 8), -1);
     EXPECT_EQ(OpenCurveAnchor(0, 8), 7);

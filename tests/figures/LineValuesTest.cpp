@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kPxPerMM = 96.0 / 25.4; // tests run at 96 dpi
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kPi = 3.14159265358979323846;
 
 const TGrabRect kOpenCurve = {{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}, {50, 10}, {60, 0}, {70, 10}};
 const TGrabRect kClosedCurve = {{26, 0}, {62, 0}, {88, 26}, {88, 62}, {62, 88}, {26, 88}, {0, 62}, {0, 26}};
@@ -36,8 +37,12 @@ TEST(LineValues, StraightLineLengthInMillimetres)
     EXPECT_EQ(StraightValue(*set, kPxPerMM), 50);
     EXPECT_EQ(StraightValue(line, kPxPerMM), 26); // 100 px = 26.46 mm
 
-    for (double v : {0.0, -3.0, 0.4, kNaN})
+    // Below 1 mm is refused, even where it would round up to 1.
+    for (double v : {0.0, -3.0, 0.4, 0.6, 0.99, kNaN})
         EXPECT_FALSE(StraightWithValue(line, v, kPxPerMM)) << v;
+    const auto shortest = StraightWithValue(line, 1.0, kPxPerMM);
+    ASSERT_TRUE(shortest);
+    EXPECT_NEAR(Distance((*shortest)[0], (*shortest)[1]), kPxPerMM, 1e-9);
     EXPECT_FALSE(StraightWithValue({{5, 5}, {5, 5}}, 50, kPxPerMM)); // no direction to grow in
     EXPECT_FALSE(StraightWithValue(line, 50, 0.0));
     EXPECT_EQ(StraightValue(line, 0.0), 0);
@@ -55,10 +60,17 @@ TEST(LineValues, LengthsReadBackAsSet)
         ASSERT_TRUE(polyline);
         EXPECT_EQ(PolylineValue(*polyline, kPxPerMM), int(v)) << v;
     }
-    // The curve is longer than its control polygon's straight parts suggest,
-    // and the polyline's length is the plain sum.
+    // The polyline's length is the plain sum.
     EXPECT_EQ(PolylineValue({{0, 0}, {30, 40}, {60, 0}}, kPxPerMM), 26); // 100 px
-    EXPECT_GT(OpenCurveLength(kOpenCurve), 0.0);
+    // The curve through points on a line is the line itself.
+    EXPECT_NEAR(OpenCurveLength({{0, 0}, {30, 0}, {100, 0}}), 100.0, 1e-9);
+    // Through 33 points of a half circle of radius 100 it is sampled in 35
+    // steps that follow the circle: 35 chords of π/35, 314.05 px.
+    TGrabRect half;
+    for (int i = 0; i <= 32; ++i)
+        half.push_back({100 * std::cos(kPi * i / 32), 100 * std::sin(kPi * i / 32)});
+    EXPECT_NEAR(OpenCurveLength(half), 70 * 100 * std::sin(kPi / 70), 0.01);
+    EXPECT_EQ(OpenCurveValue(half, kPxPerMM), 83);
 }
 
 TEST(LineValues, ScalingIsRefusedWithoutLengthOrAPositiveValue)
@@ -79,9 +91,15 @@ TEST(LineValues, ScalingIsRefusedWithoutLengthOrAPositiveValue)
 
 TEST(LineValues, ClosedCurveAreaReadsBackAsSet)
 {
+    // Through 64 points of a circle of radius 100 the loop is sampled in 70
+    // steps on the circle: the 70-gon's area, 31373.8 px² = 2196 mm².
+    TGrabRect circle;
+    for (int i = 0; i < 64; ++i)
+        circle.push_back({100 * std::cos(2 * kPi * i / 64), 100 * std::sin(2 * kPi * i / 64)});
+    EXPECT_NEAR(PolygonArea(ClosedCurveAreaPoints(circle)), 35 * 100 * 100 * std::sin(2 * kPi / 70), 0.5);
+    EXPECT_EQ(ClosedCurveValue(circle, kPxPerMM), 21.96);
+
     const TRealPoint centre = PolygonCentroid(kClosedCurve);
-    const double before = ClosedCurveValue(kClosedCurve, kPxPerMM);
-    EXPECT_GT(before, 0.0);
     for (double v : {25.0, 0.5, 12.34, 400.0}) {
         const auto curve = ClosedCurveWithValue(kClosedCurve, centre, v, kPxPerMM);
         ASSERT_TRUE(curve);

@@ -4,6 +4,7 @@
 #include "interact/AuthorStates.h"
 #include "interact/Drag.h"
 #include "interact/GripGrabs.h"
+#include "figures/MultiLine.h"
 #include "figures/Polygons.h"
 #include "figures/Rectangles.h"
 
@@ -204,6 +205,23 @@ TEST_F(AuthorStatesTest, HandleDragsReshapeAsTheFigureSays)
     }
 }
 
+TEST_F(AuthorStatesTest, APolylinesFirstPointIsItsOwnAnchor)
+{
+    // Shift keeps the first point on its own horizontal or vertical.
+    const TGrabRect zigzag{{100, 100}, {114, 114}, {128, 100}, {142, 114}};
+    auto *line = place<TMultiLine>(zigzag);
+    run("click 107,107");
+    ASSERT_EQ(handler->ActiveObj(), line);
+    run("shift press 100,100 / shift move 70,104 x4 / shift release");
+    EXPECT_EQ(line->Points()[0], (TRealPoint{70, 100}));
+    EXPECT_EQ(line->Points()[1], zigzag[1]);
+
+    // Turning by it (Ctrl) has no centre to turn about: nothing turns.
+    const TGrabRect before = line->Points();
+    run("ctrl press 70,100 / ctrl move 71,100 x4 / ctrl release");
+    EXPECT_EQ(line->Points(), before);
+}
+
 TEST_F(AuthorStatesTest, PointDeletionTheFigureRefusesLeavesNoRecord)
 {
     auto *poly = place<TkOctagonf>({{100, 100}, {200, 100}, {150, 180}});
@@ -265,6 +283,38 @@ TEST_F(AuthorStatesTest, ContextMenuPressReachesNoState)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(handler->ActiveObj(), nullptr);
     EXPECT_EQ(corners(rect), kBox);
+}
+
+TEST_F(AuthorStatesTest, ThePropertyBoxLeavesTheMouseToTheStateInForce)
+{
+    // Ctrl+A on an empty page selects nothing; the idle state stays in force
+    // while another page, with objects, is shown.
+    run("key Ctrl+A");
+    ASSERT_FALSE(handler->MultiSelecting());
+    page = ctx->AuthorBook().AddPage();
+    handler->PageChanged();
+    auto *a = place<TRectangle>(kBox);
+    auto *b = place<TRectangle>(shifted(kBox, 300, 0));
+
+    // An Alt-click opens the property state on an object; its release finds
+    // no band to select by (the select-all band went with its command).
+    run("alt click 150,130");
+    ASSERT_NE(handler->PropertyEvent(), nullptr);
+    EXPECT_EQ(handler->ObjMode(), omProperty);
+    EXPECT_FALSE(handler->MultiSelecting());
+    EXPECT_EQ(handler->ActiveObj(), a);
+    // While it lives, moves reach it: the hand over what is shown.
+    run("move 450,130");
+    EXPECT_EQ(view.CursorValue, crHandPoint);
+
+    // A click ends it and reaches the state in force, which selects and drags.
+    run("click 450,130");
+    EXPECT_EQ(handler->PropertyEvent(), nullptr);
+    EXPECT_EQ(handler->ObjMode(), omNon);
+    EXPECT_EQ(handler->ActiveObj(), b);
+    run("drag 450,130 -> 470,140 x4");
+    EXPECT_EQ(corners(b), shifted(kBox, 320, 10));
+    EXPECT_EQ(corners(a), kBox);
 }
 
 TEST_F(AuthorStatesTest, ObjectsOfferingTheirOwnStateAreHonoured)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace mirtas;
 using mirtas::test::PointNear;
 
@@ -66,18 +68,22 @@ TEST(GeomPolygon, AreaAndCentroidCases)
 
 TEST(GeomPolygon, PointInPolygon)
 {
+    // Within 0.5 of a vertex is inside; anywhere else the winding count
+    // decides, so of the points on an edge those on a top or left edge are
+    // inside and those on a bottom or right edge are not.
     struct Case { const char *name; TRealPoint p; bool inside; };
     const Case cases[] = {
         {"vertex", {20, 10}, true},
         {"0.42 from a vertex, in the notch", {19.7, 10.3}, true},
+        {"0.42 from a corner, outside", {30.3, -0.3}, true},
+        {"0.6 from a corner, outside", {30.6, 0}, false},
         {"0.6 from both notch edges", {19.4, 10.6}, false},
         {"on the top edge", {15, 0}, true},
         {"on the left edge", {0, 15}, true},
-        {"on the right edge", {30, 15}, true},
-        {"on the bottom of an arm", {25, 30}, true},
-        {"on a notch edge", {20, 20}, true},
-        {"0.4 outside an edge", {15, -0.4}, true},
-        {"0.6 outside an edge", {15, -0.6}, false},
+        {"on a notch edge, left of the right arm", {20, 20}, true},
+        {"on the right edge", {30, 15}, false},
+        {"on the bottom of an arm", {25, 30}, false},
+        {"0.4 outside an edge", {15, -0.4}, false},
         {"left arm", {5, 20}, true},
         {"right arm", {25, 20}, true},
         {"top bar", {15, 5}, true},
@@ -92,9 +98,9 @@ TEST(GeomPolygon, PointInPolygon)
     }
     // Non-zero winding: the centre of a pentagram is wound twice, so inside.
     EXPECT_TRUE(PointInPolygon(pentagram(), {0, 0}));
-    // Too few points for an inside: only the tolerance counts.
-    EXPECT_TRUE(PointInPolygon({{0, 0}, {10, 0}}, {5, 0.3}));
-    EXPECT_FALSE(PointInPolygon({{0, 0}, {10, 0}}, {5, 3}));
+    // Too few points for an inside: only the vertices count.
+    EXPECT_TRUE(PointInPolygon({{0, 0}, {10, 0}}, {10.3, 0.3}));
+    EXPECT_FALSE(PointInPolygon({{0, 0}, {10, 0}}, {5, 0.3}));
     EXPECT_FALSE(PointInPolygon({}, {0, 0}));
 }
 
@@ -141,6 +147,61 @@ TEST(GeomPolygon, IsSimplePolygon)
     for (const Case &c : open)
         EXPECT_EQ(IsSimplePolyline(c.points), c.simple) << c.name;
     EXPECT_EQ(WithoutRepeats({{1, 1}, {1, 1}, {2, 2}, {1, 1}, {1, 1}}), (TGrabRect{{1, 1}, {2, 2}, {1, 1}}));
+}
+
+TEST(GeomPolygon, LongOutlinesAnswerAsEveryPairWouldSay)
+{
+    // Two non-adjacent edges that meet, looked for among every pair.
+    auto crossingSomewhere = [](const TGrabRect &v) {
+        const std::size_t n = v.size();
+        auto edge = [&](std::size_t i) { return TRealLine::fromPoints(v[i], v[(i + 1) % n]); };
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 2; j < n; ++j)
+                if (!(i == 0 && j == n - 1) && SegmentsCross(edge(i), edge(j)))
+                    return true;
+        return false;
+    };
+    auto ring = [](int n, double r, double wobble) {
+        TGrabRect pts;
+        for (int i = 0; i < n; ++i) {
+            const double w = 2 * 3.141592653589793 * i / n;
+            const double k = r + wobble * std::sin(7 * w);
+            pts.push_back({k * std::cos(w), k * std::sin(w)});
+        }
+        return pts;
+    };
+    TGrabRect pulled = ring(400, 300, 20);
+    pulled[100] = {-400, 10}; // from the top across the ring and out on the left
+    TGrabRect eight;
+    for (int i = 0; i < 300; ++i) {
+        const double w = 2 * 3.141592653589793 * (i + 0.5) / 300;
+        eight.push_back({200 * std::cos(w), 100 * std::sin(2 * w)});
+    }
+    // A comb of long teeth, one pixel apart, every point on whole pixels.
+    TGrabRect comb{{0, 0}};
+    for (int x = 0; x < 100; x += 2) {
+        comb.push_back({double(x), 100});
+        comb.push_back({double(x + 1), 100});
+        comb.push_back({double(x + 1), 1});
+        comb.push_back({double(x + 2), 1});
+    }
+    comb.push_back({100, 0});
+    TGrabRect touching = comb;
+    touching[103] = {52, 1.5}; // the foot of the gap after tooth 25 onto the next tooth's side
+    struct Case { const char *name; TGrabRect points; bool simple; };
+    const Case cases[] = {
+        {"wavy ring", ring(400, 300, 20), true},
+        {"a point pulled across", pulled, false},
+        {"figure eight", eight, false},
+        {"comb", comb, true},
+        {"comb with touching teeth", touching, false},
+        {"huge ring", ring(2000, 1e6, 1e4), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSimplePolygon(c.points), c.simple);
+        EXPECT_EQ(IsSimplePolygon(c.points), !crossingSomewhere(c.points));
+    }
 }
 
 TEST(GeomPolygon, BoundingRects)

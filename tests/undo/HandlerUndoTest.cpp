@@ -2,6 +2,7 @@
 // leaves as one step, and what taking that step back restores.
 #include "interact/AuthorFixture.h"
 #include "interact/AuthorStates.h"
+#include "interact/Drag.h"
 
 #include "actions/ForAction.h"
 #include "actions/RegisterActions.h"
@@ -58,8 +59,9 @@ protected:
         history.reset();
     }
 
-    // The undo command: nothing selected while the step runs, then what
-    // the step answered becomes the active object.
+    // The undo command as the program runs it: nothing selected while the
+    // step runs, then what the step answered becomes the active object, then
+    // the page is refreshed.
     TCommonObj *undoStep()
     {
         handler->ClearActive();
@@ -67,6 +69,7 @@ protected:
         TCommonObj *result = history->ExecuteUndo();
         if (result && result->Parent())
             handler->CreateEvent(&TAuthorObjEvent::ClassInfo(), result);
+        handler->PageChanged();
         return result;
     }
 
@@ -236,6 +239,96 @@ TEST_F(HandlerUndoTest, AMultipleDeleteRestoresEachDrawingIndex)
     ASSERT_EQ(page->Count(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(objAt(i)->Id(), ids[size_t(i)]) << i;
+}
+
+TEST_F(HandlerUndoTest, ThePageRefreshKeepsTheSelectionOfThePageShown)
+{
+    auto *rect = place<TRectangle>(kBox);
+    run("click 150,130 / key Right / key Right");
+    EXPECT_EQ(undoStep(), rect);
+    EXPECT_EQ(corners(rect), kBox);
+    ASSERT_EQ(handler->ActiveObj(), rect);
+    EXPECT_TRUE(dynamic_cast<TAuthorObjEvent *>(handler->MouseEvent()));
+    // Its handles are where the object is now, and it drags from there.
+    TGrabRect grabs;
+    rect->PolygonToGrab(grabs);
+    EXPECT_EQ(handler->Drag()->DragRect(), grabs);
+    run("drag 150,130 -> 160,130 x4");
+    EXPECT_EQ(corners(rect), shifted(kBox, 10, 0));
+
+    // Showing another page leaves nothing selected.
+    page = ctx->AuthorBook().AddPage();
+    history->SetWorkPage(page);
+    handler->PageChanged();
+    EXPECT_EQ(handler->ActiveObj(), nullptr);
+}
+
+TEST_F(HandlerUndoTest, LinkingOntoAnActionWhoseTargetIsTakenLeavesNoStep)
+{
+    auto *first = place<TRectangle>(kBox);
+    place<TRectangle>(shifted(kBox, 0, 200));
+    choose(QString::fromUtf8("アクション"));
+    run("click 400,150");
+    TCommonObj *action = handler->ActiveObj();
+    ASSERT_TRUE(dynamic_cast<TFor_Action *>(action));
+    const QPoint actionAt = action->BoundsRect().center();
+    handler->SetLink(nullptr, true);
+    run("click 150,130");
+    ASSERT_EQ(target(action), first);
+    run("click 150,130 / key Right");
+    const int steps = history->StepCount();
+
+    // The action keeps one target: a click on the second object links nothing.
+    run(QStringLiteral("click %1,%2").arg(actionAt.x()).arg(actionAt.y()));
+    handler->SetLink(nullptr, true);
+    run("click 150,330");
+    EXPECT_EQ(target(action), first);
+    EXPECT_EQ(history->StepCount(), steps);
+
+    // Undo takes back the key move; the link stays.
+    undoStep();
+    EXPECT_EQ(corners(first), kBox);
+    EXPECT_EQ(target(action), first);
+}
+
+TEST_F(HandlerUndoTest, SnappingMovesOnlyWhatADragRecorded)
+{
+    // The second box's first corner lies 14 pixels from the first's top right.
+    struct Case {
+        const char *what;
+        const char *script;
+        int newSteps;
+    };
+    const Case cases[] = {
+        {"selecting another object", "click 260,130 / click 150,130", 0},
+        {"clicking on the empty page", "click 260,130 / click 700,500", 0},
+        {"clicking one of its handles", "click 260,130 / click 310,170 / click 700,500", 0},
+        {"dropping a copy of it", "click 700,500 / ctrl press 260,130 / ctrl move 260,400 x5 / ctrl release", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        handler->CreateNormalEvent();
+        page->Objs().Clear();
+        history->Clear();
+        handler->SetAdsorbMode(true);
+        place<TRectangle>(kBox);
+        auto *near = place<TRectangle>(shifted(kBox, 110, 10));
+        run(QString::fromUtf8(c.script));
+        EXPECT_EQ(corners(near), shifted(kBox, 110, 10));
+        EXPECT_EQ(history->StepCount(), c.newSteps);
+    }
+
+    // A drag ends in a snap, recorded first: one step takes it back.
+    handler->CreateNormalEvent();
+    page->Objs().Clear();
+    history->Clear();
+    place<TRectangle>(kBox);
+    auto *near = place<TRectangle>(shifted(kBox, 110, 10));
+    run("drag 260,130 -> 261,131 x4");
+    EXPECT_EQ(corners(near), shifted(kBox, 100, 0));
+    EXPECT_EQ(history->StepCount(), 1);
+    undoStep();
+    EXPECT_EQ(corners(near), shifted(kBox, 110, 10));
 }
 
 TEST_F(HandlerUndoTest, UndoingACreationTakesTheObjectAway)
