@@ -304,8 +304,9 @@ TBookLoadResult TLoadSave::OlderLayout(const TMetaBook &aBook, const TSource &aS
     if (aBook.Info().SysMode != smAuthor)
         return Fail(r, kOldNeedsAuthoring, aSource.fileName);
     const float old = r.header.contains(kMagic) ? oldHeaderVersion(r.header) : 0.0f;
+    // This message names the file itself.
     if (VersionBelow(old, kOldestReadable) || VersionIs(old, kOldestReadable))
-        return Fail(r, QStringLiteral("「") + name + QStringLiteral("」は") + kTooOld, QString()); // names the file itself
+        return Fail(r, QStringLiteral("「") + name + QStringLiteral("」は") + kTooOld, QString());
     return Fail(r, kWillNotOpen, aSource.fileName);
 }
 

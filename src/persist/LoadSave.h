@@ -51,7 +51,8 @@ public:
     // for the tablet rules ("" for memory).
     bool SaveToStream(TMetaBook &aBook, TMetaStream &aStream, const QString &aOption = QString(),
                       const QString &aFileName = QString());
-    // The file image; throws EStreamError when the book cannot be stored.
+    // The file image; throws EStreamError when the book cannot be stored,
+    // EBookSaveError when a media file it uses cannot be read.
     QByteArray BookBytes(TMetaBook &aBook, const QString &aOption, const QString &aFileName);
 
     // Reads a book file into aBook. Media files are unpacked in the
