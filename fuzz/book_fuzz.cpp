@@ -56,7 +56,6 @@ QByteArray seedBook(TFuzzWorld &w, int aPages, int aObjects, bool aExtras)
 {
     TAuthorBook &book = w.world.ctx->AuthorBook();
     fillSampleBook(book, aPages, aObjects);
-    w.pictures.Clear();
     w.temp.clearTemp();
     if (aExtras) {
         const QString wav = QDir(w.dir.path()).filePath(QStringLiteral("chime.wav"));
@@ -70,8 +69,7 @@ QByteArray seedBook(TFuzzWorld &w, int aPages, int aObjects, bool aExtras)
         w.world.ctx->MakeInfo().CreateName(*sound);
         book.Pages(1)->AddObj(std::move(sound));
         const std::vector<TListedPicture> list{{QStringLiteral("a.png"), 2, 3, QByteArray("png")}};
-        w.pictures.BeginLoad({list, std::nullopt, list});
-        w.pictures.EndLoad(true);
+        book.StoredPictures = {list, list, list};
     }
     TMetaStream s;
     w.files.SaveToStream(book, s);

@@ -5,11 +5,13 @@
 #include "model/AuthorBook.h"
 #include "persist/OpenFile.h"
 
+#include <QDir>
+
 namespace mirtas {
 
 TCliSession::TCliSession()
     : FBuiltIn(TBuiltInDefaults::fromResource())
-    , FTemp(FTempRoot.isValid() ? FTempRoot.path() : QString(), QString(), QString())
+    , FTemp(QDir::tempPath(), QString(), QString())
     , FContext(FClock, FMessages)
     , FFiles(TBookFileServices{FMessages, FTemp.enabled() ? &FTemp : nullptr, &FPictures, &FContext.SysInfo()})
 {

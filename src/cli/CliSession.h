@@ -10,8 +10,6 @@
 #include "platform/BuiltInDefaults.h"
 #include "platform/Clock.h"
 
-#include <QTemporaryDir>
-
 namespace mirtas {
 
 class TCliSession {
@@ -32,7 +30,8 @@ private:
     TSystemClock FClock;
     TConsoleMessages FMessages;
     TBuiltInDefaults FBuiltIn;
-    QTemporaryDir FTempRoot;
+    // In the system's temporary folder, where the folders of runs that were
+    // killed are found and removed by the next run.
     TTempFileList FTemp;
     // Stamps and still pictures pass through unchanged until their stores exist.
     TKeptPictures FPictures;

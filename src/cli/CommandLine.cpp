@@ -5,6 +5,7 @@
 #include "model/AuthorBook.h"
 #include "platform/Canvas.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -12,13 +13,53 @@
 #include <cmath>
 #include <QJsonDocument>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace mirtas {
 namespace {
 
 void err(const QString &text)
 {
-    std::fprintf(stderr, "mirtas: %s\n", text.toUtf8().constData());
+    std::fprintf(stderr, "mirtas: %s\n", text.simplified().toUtf8().constData());
+}
+
+// A book that could not be read: the reader has said why (once); a reason
+// is printed here only when it said nothing.
+int notRead(TCliSession &session, const TBookLoadResult &r)
+{
+    if (session.Messages().said().isEmpty())
+        err(r.error.isEmpty() ? QStringLiteral("読み込めませんでした。") : r.error);
+    return 1;
+}
+
+// Whether two paths name one file (hard links and symbolic links included).
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A loss is a warning; a record kept as it was stored is a note.
+QString warningLine(const TLoadWarning &w)
+{
+    return (w.lost ? QStringLiteral("警告") : QStringLiteral("注意"))
+        + QStringLiteral(": 頁 %1, 位置 %2: %3").arg(w.page).arg(w.offset).arg(w.text);
+}
+
+void printWarnings(const TBookLoadResult &r)
+{
+    for (const TLoadWarning &w : r.warnings)
+        err(warningLine(w));
+}
+
+QString pageList(const std::vector<int> &pages)
+{
+    QStringList numbers;
+    for (int p : pages)
+        numbers << QString::number(p);
+    return numbers.join(QStringLiteral(", "));
 }
 
 void out(const QString &text)
@@ -32,7 +73,8 @@ QJsonArray warningsJson(const TBookLoadResult &r)
     for (const TLoadWarning &w : r.warnings)
         a.append(QJsonObject{{QStringLiteral("page"), w.page},
                              {QStringLiteral("offset"), qint64(w.offset)},
-                             {QStringLiteral("text"), w.text}});
+                             {QStringLiteral("text"), w.text},
+                             {QStringLiteral("lost"), w.lost}});
     return a;
 }
 
@@ -60,10 +102,8 @@ int info(const QStringList &args)
     }
     TCliSession session;
     const TBookLoadResult r = session.Open(files[0]);
-    if (!r.ok) {
-        err(r.error.isEmpty() ? QStringLiteral("読み込めませんでした。") : r.error);
-        return 1;
-    }
+    if (!r.ok)
+        return notRead(session, r);
     const TAuthorBook &book = session.Context().AuthorBook();
     if (json) {
         const QJsonObject doc{
@@ -87,7 +127,7 @@ int info(const QStringList &args)
             .arg(r.pageHeight)
             .arg(book.PageCount()));
     for (const TLoadWarning &w : r.warnings)
-        out(QStringLiteral("警告: 頁 %1, 位置 %2: %3\n").arg(w.page).arg(w.offset).arg(w.text));
+        out(warningLine(w) + QLatin1Char('\n'));
     for (int i = 0; i < book.PageCount(); ++i) {
         out(QStringLiteral("頁 %1\n").arg(i));
         if (const TMetaPage *page = book.Pages(i))
@@ -107,27 +147,32 @@ int convert(const QStringList &args)
         return 2;
     }
     const QFileInfo in(files[0]), outFile(files[1]);
-    if (!force && outFile.exists() && in.exists() && in.canonicalFilePath() == outFile.canonicalFilePath()) {
-        err(QStringLiteral("元のファイルに上書きしません（上書きするには --force）。"));
+    // The same file under another name (a link) is the same file.
+    if (!force && sameFile(in.filePath(), outFile.filePath())) {
+        err(QStringLiteral("元のファイルに上書きしません（上書きするには --force）: ") + outFile.filePath());
         return 2;
     }
     TCliSession session;
     const QString ext = QLatin1Char('.') + outFile.suffix().toLower();
-    if (ext != session.BuiltIn().defaultSaveExtension() && ext != session.BuiltIn().tabletExtension()) {
-        err(outFile.fileName() + QStringLiteral(" は開けません。"));
+    const QString book2 = session.BuiltIn().defaultSaveExtension(), tablet = session.BuiltIn().tabletExtension();
+    if (ext != book2 && ext != tablet) {
+        err(QStringLiteral("書き出せるのは %1 と %2 のファイルだけです: ").arg(book2, tablet) + outFile.filePath());
         return 2;
     }
     const TBookLoadResult r = session.Open(files[0]);
-    if (!r.ok) {
-        err(r.error.isEmpty() ? QStringLiteral("読み込めませんでした。") : r.error);
+    if (!r.ok)
+        return notRead(session, r);
+    printWarnings(r);
+    // A book that lost something in reading would be written without it.
+    if (r.damaged() && !force) {
+        const std::vector<int> pages = r.damagedPages();
+        err(QStringLiteral("壊れた部分があるので書き出しません（書き出すには --force）: ") + in.filePath()
+            + (pages.empty() ? QString() : QStringLiteral("（頁 %1）").arg(pageList(pages))));
         return 1;
     }
-    for (const TLoadWarning &w : r.warnings)
-        err(QStringLiteral("警告: 頁 %1, 位置 %2: %3").arg(w.page).arg(w.offset).arg(w.text));
     TAuthorBook &book = session.Context().AuthorBook();
-    const bool saved = ext == session.BuiltIn().tabletExtension()
-                           ? session.Files().SaveTablet(book, outFile.absoluteFilePath(), ext)
-                           : session.Files().SaveToFile(book, outFile.absoluteFilePath());
+    const bool saved = ext == tablet ? session.Files().SaveTablet(book, outFile.absoluteFilePath(), ext)
+                                     : session.Files().SaveToFile(book, outFile.absoluteFilePath());
     return saved ? 0 : 1;
 }
 
@@ -167,10 +212,8 @@ int render(const QStringList &words)
     }
     TCliSession session;
     const TBookLoadResult r = session.Open(args[0]);
-    if (!r.ok) {
-        err(r.error.isEmpty() ? QStringLiteral("読み込めませんでした。") : r.error);
-        return 1;
-    }
+    if (!r.ok)
+        return notRead(session, r);
     TAuthorBook &book = session.Context().AuthorBook();
     if (page < 0 || page >= book.PageCount()) {
         err(QStringLiteral("頁 %1 はありません（0 から %2 まで）。").arg(page).arg(book.PageCount() - 1));
@@ -189,7 +232,8 @@ int render(const QStringList &words)
     // Written whole or not at all.
     QSaveFile file(outPath);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        err(QStringLiteral("画像を書けません: ") + outPath);
+        err(QStringLiteral("画像を書けません: ") + outPath + QStringLiteral("（") + file.errorString()
+            + QStringLiteral("）"));
         return 1;
     }
     return 0;

@@ -7,8 +7,10 @@ namespace mirtas {
 TMsgAnswer TConsoleMessages::show(TMsgKind kind, const QString &text, TMsgButtons buttons)
 {
     FSaid << text;
-    const char *prefix = kind == TMsgKind::Error ? "エラー" : kind == TMsgKind::Question ? "確認" : "注意";
-    std::fprintf(stderr, "mirtas: %s: %s\n", prefix, text.simplified().toUtf8().constData());
+    if (kind != TMsgKind::Question) {
+        const char *prefix = kind == TMsgKind::Error ? "エラー" : "注意";
+        std::fprintf(stderr, "mirtas: %s: %s\n", prefix, text.simplified().toUtf8().constData());
+    }
     switch (buttons) {
     case TMsgButtons::YesNo:
     case TMsgButtons::YesNoCancel: return TMsgAnswer::Yes;

@@ -1,6 +1,7 @@
 #pragma once
-// Messages of the command line: written to standard error, questions
-// answered "はい" so that a batch run reads what it can.
+// Messages of the command line: errors and notes written to standard error,
+// one line each; questions answered "はい" without a word, so that a batch
+// run reads what it can.
 #include "platform/MessageService.h"
 
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include "model/CommonObj.h"
 #include "model/CustomMaker.h"
+#include "model/KnownClasses.h"
 #include "model/MakeInfo.h"
 #include "platform/Cp932.h"
 #include "platform/Ini.h"
@@ -11,6 +12,19 @@
 #include <algorithm>
 
 namespace mirtas {
+
+TObjClassList::TObjClassList()
+{
+    for (const TKnownClass &known : knownClasses())
+        FKnown.insert(known.name.toString(), known.composite);
+}
+
+std::optional<bool> TObjClassList::KnownComposite(const QString &aName) const
+{
+    if (auto it = FKnown.constFind(aName); it != FKnown.cend())
+        return *it;
+    return std::nullopt;
+}
 
 void TObjClassList::Add(const TObjInfo &aInfo)
 {

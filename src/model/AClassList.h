@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace mirtas {
@@ -15,6 +16,10 @@ class TIniFile;
 
 class TObjClassList {
 public:
+    // Knows every display name a book may store from the start (the table
+    // of known classes); classes register themselves afterwards.
+    TObjClassList();
+
     // Appends a class. The record must outlive the registry (each class keeps
     // its own as a constant).
     void Add(const TObjInfo &aInfo);
@@ -25,6 +30,11 @@ public:
     // The first class of that display name usable for aObjType (otAuthor,
     // otExec; otBoth takes the first of any mode); none when no class qualifies.
     const TObjInfo *GetObjClass(const QString &aName, TObjType aObjType) const;
+    // Whether the record of a known display name is followed by a child list,
+    // whether this build makes the class or not; nullopt for a name outside
+    // the table of known classes.
+    std::optional<bool> KnownComposite(const QString &aName) const;
+
     // The info of the class for the mode (smExec: lesson class, otherwise the
     // authoring class), palette overrides applied; an empty record when none.
     TObjInfo GetInfo(const QString &aName, TSysMode aMode) const;
@@ -62,6 +72,7 @@ private:
     // a few an authoring and a lesson class).
     QHash<QString, std::vector<const TObjInfo *>> FByName;
     QHash<QString, TOverride> FOverrides;
+    QHash<QString, bool> FKnown; // display name -> composite
 };
 
 } // namespace mirtas

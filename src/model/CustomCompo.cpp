@@ -223,7 +223,7 @@ TCommonObj *TCustomCompo::FindById(std::int64_t aId, int aDepth, QString &aNeste
             continue;
         if (aDepth == 0)
             aNestedName = compo->Name;
-        if (aDepth + 1 > kMaxSearchDepth)
+        if (aDepth + 1 > kMaxNesting)
             throw EModelError(aNestedName + QStringLiteral("はリンク異常の可能性があります。"));
         if (TCommonObj *hit = compo->FindById(aId, aDepth + 1, aNestedName))
             return hit;

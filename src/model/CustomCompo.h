@@ -4,14 +4,12 @@
 // child's record in pool order.
 #include "model/AbObjPool.h"
 #include "model/CommonObj.h"
+#include "model/Nesting.h"
 
 namespace mirtas {
 
 class TCustomCompo : public TCommonObj {
 public:
-    // Nested searches by id beyond this report a link loop.
-    static constexpr int kMaxSearchDepth = 50;
-
     explicit TCustomCompo(TMakeInfo2 &aInfo);
     TCustomCompo(TMakeInfo2 &aInfo, const TObjParam &aParam);
     ~TCustomCompo() override;
@@ -59,7 +57,7 @@ public:
     void ReName(std::int64_t aId) override;
 
     // The node of that id in the subtree (this one included); none when
-    // absent. More than kMaxSearchDepth nested composites raise EModelError
+    // absent. More than kMaxNesting nested composites raise EModelError
     // "<name>はリンク異常の可能性があります。".
     TCommonObj *GetObjs(std::int64_t aId) const;
     // The union of the children's bounds, or the node's own when empty.

@@ -1,7 +1,9 @@
 #include "model/DummyDrawObj.h"
 
 #include "model/CustomMaker.h"
+#include "model/MakeInfo.h"
 #include "model/MakeObj.h"
+#include "model/ObjectRecord.h"
 #include "platform/Canvas.h"
 #include "stream/LengthWord.h"
 #include "stream/MetaStream.h"
@@ -38,6 +40,16 @@ bool TDummyDrawObj::LoadFromStream(TMetaStream &aStream)
     aStream.seek(start);
     FRecord = aStream.readRaw(4 + qint64(length));
     ParseRecord();
+    FChildList.clear();
+    if (!StoredName().isEmpty() && Info().StoresChildList(StoredName())) {
+        const qint64 listAt = aStream.position();
+        if (skipChildList(aStream, Info())) {
+            FChildList = aStream.data().mid(listAt, aStream.position() - listAt);
+        } else {
+            aStream.seek(listAt);
+            Info().ReportDamage(listAt, QStringLiteral("「%1」の子の一覧が壊れています").arg(StoredName()));
+        }
+    }
     return true;
 }
 
@@ -75,6 +87,7 @@ void TDummyDrawObj::SaveToStream(TMetaStream &aStream) const
     }
     if (FTailStart < 0 || (FId == FStoredId && Name == FStoredName)) {
         aStream.writeRaw(FRecord);
+        aStream.writeRaw(FChildList);
         return;
     }
     // Renamed (a copy): the stored record with this node's id and name.
@@ -85,6 +98,7 @@ void TDummyDrawObj::SaveToStream(TMetaStream &aStream) const
     aStream.writeString(Name);
     aStream.writeRaw(FRecord.constData() + FTailStart, FRecord.size() - FTailStart);
     aStream.patchInt32(start, lengthWord(aStream.position() - start - 4));
+    aStream.writeRaw(FChildList);
 }
 
 void TDummyDrawObj::ReMake()

@@ -66,6 +66,25 @@ std::unique_ptr<TCommonObj> TMakeInfo2::MakePlaceholder()
     return MakeObj<TDummyDrawObj>(*this);
 }
 
+bool TMakeInfo2::StoresChildList(const QString &aName)
+{
+    if (const std::optional<bool> known = FClasses.KnownComposite(aName))
+        return *known;
+    const TObjInfo *cls = FClasses.GetObjClass(aName, otBoth);
+    if (!cls || !cls->ObjClass)
+        return false;
+    if (auto it = FRegisteredComposite.constFind(aName); it != FRegisteredComposite.cend())
+        return *it;
+    bool composite = false;
+    try {
+        if (std::unique_ptr<TCommonObj> obj = cls->ObjClass(*this))
+            composite = obj->AsCompo() != nullptr;
+    } catch (const std::exception &) {
+    }
+    FRegisteredComposite.insert(aName, composite);
+    return composite;
+}
+
 QString TMakeInfo2::ReadClassName(TMetaStream &aStream)
 {
     // Records of one class usually come in runs: the stored bytes of the

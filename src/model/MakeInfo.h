@@ -4,9 +4,11 @@
 // display name.
 #include "model/CommonObj.h"
 #include "model/ModelHooks.h"
+#include "model/Nesting.h"
 #include "model/NameParent.h"
 #include "model/ObjInfo.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -35,7 +37,7 @@ public:
 class TMakeInfo2 : public TMakeInfo {
 public:
     // Nesting of composites a reader follows before it gives up.
-    static constexpr int kMaxNesting = 64;
+    static constexpr int kMaxNesting = mirtas::kMaxNesting;
 
     TMakeInfo2(TObjClassList &aClasses, const IClock &aClock);
     TMakeInfo2(const TMakeInfo2 &) = delete;
@@ -99,15 +101,27 @@ public:
         TMakeInfo2 &FInfo;
     };
 
+    // Whether the record of a display name is followed by a child list: the
+    // table of known classes first, then a class registered under that name
+    // (asked once, by making one), otherwise not.
+    bool StoresChildList(const QString &aName);
+
     // Told of every record a reader drops, cuts short or keeps only as the
     // placeholder: the record's position in the stream being read (the book
     // reader reads from the whole file image, so there it is the offset in
-    // the file) and what was wrong, as a text for the teacher.
-    std::function<void(qint64 aOffset, const QString &aWhat)> OnDamage;
+    // the file), what was wrong, as a text for the teacher, and whether
+    // something was lost (false: the placeholder keeps the stored bytes and
+    // writes them back unchanged).
+    std::function<void(qint64 aOffset, const QString &aWhat, bool aLost)> OnDamage;
     void ReportDamage(qint64 aOffset, const QString &aWhat) const
     {
         if (OnDamage)
-            OnDamage(aOffset, aWhat);
+            OnDamage(aOffset, aWhat, true);
+    }
+    void ReportKept(qint64 aOffset, const QString &aWhat) const
+    {
+        if (OnDamage)
+            OnDamage(aOffset, aWhat, false);
     }
 
     // The link holder every drawable object is made with (a single link that
@@ -126,6 +140,7 @@ private:
     QString ReadClassName(TMetaStream &aStream);
 
     TObjClassList &FClasses;
+    QHash<QString, bool> FRegisteredComposite; // answers of StoresChildList
     QByteArray FLastNameBytes;
     QString FLastName;
     TSysInfo *FSysInfo = nullptr;

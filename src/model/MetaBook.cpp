@@ -80,6 +80,7 @@ void TMetaBook::CloseBook()
         FWorkPage->Close();
     FWorkPage = nullptr;
     FPool->Clear();
+    StoredPictures = {};
     Param.Text.clear();
     Param.setValue2(-1);
 }
@@ -377,6 +378,7 @@ void TMetaBook::TakeContents(TMetaBook &aOther)
     std::swap(DocName, aOther.DocName);
     std::swap(CreaterName, aOther.CreaterName);
     std::swap(FSaveOption, aOther.FSaveOption);
+    std::swap(StoredPictures, aOther.StoredPictures);
     std::swap(posPage, aOther.posPage);
     std::swap(posStamp, aOther.posStamp);
     std::swap(posStill, aOther.posStill);

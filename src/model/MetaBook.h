@@ -6,6 +6,7 @@
 #include "model/KvIterator.h"
 #include "model/MetaPage.h"
 #include "model/ObjInfo.h"
+#include "model/StoredPictures.h"
 
 #include <functional>
 
@@ -62,7 +63,8 @@ public:
     // A given page at a zoom from the objects' own drawing (TMetaPage::ZoomPaint).
     void ZoomPaintPage(int aNo, TCanvas &aCanvas, double aZoom);
 
-    // Closes the current page and frees all pages; Param.Value2 := -1.
+    // Closes the current page and frees all pages and the stored pictures;
+    // Param.Value2 := -1.
     virtual void CloseBook();
     // Empties the stamp and still-picture stores (they join with the media
     // library).
@@ -72,8 +74,8 @@ public:
     // makes it current.
     void ExchangePage(std::unique_ptr<TMetaPage> aPage);
     // Swaps in a book that was read: this book takes aOther's pages, its
-    // parameters, identity, page size, description, save option and section
-    // offsets, and aOther takes this book's (its current page closed first).
+    // parameters, identity, page size, description, save option, stored
+    // pictures and section offsets, and aOther takes this book's (its current page closed first).
     // The work page follows its page: this book's becomes the page that was
     // aOther's work page (the first page when it had none). Both books must
     // belong to the same maker context.
@@ -126,6 +128,9 @@ public:
 
     std::int32_t PrintPerPage = 1;
     QString FilePath;   // folder of the book file
+    // The stamp and still-picture lists the book's file brought: they belong
+    // to this book (a new or closed book has none) and go back with it.
+    TBookPictures StoredPictures;
 
 protected:
     // The page class of this book's mode, for new pages.

@@ -40,7 +40,7 @@ TObjRead readObject(TMetaStream &aStream, TMakeInfo2 &aInfo)
     case TMakeInfo2::maClass:
         break;
     case TMakeInfo2::maUnknown:
-        aInfo.ReportDamage(start, unknownClassText(made.name));
+        aInfo.ReportKept(start, unknownClassText(made.name));
         break;
     case TMakeInfo2::maUnnamed:
     case TMakeInfo2::maFailed:
@@ -65,6 +65,37 @@ TObjRead readObject(TMetaStream &aStream, TMakeInfo2 &aInfo)
     if (obj->Maker())
         obj->Maker()->SetCenter();
     return {std::move(obj), false};
+}
+
+bool skipChildList(TMetaStream &aStream, TMakeInfo2 &aInfo)
+{
+    try {
+        TMakeInfo2::TNestGuard nest(aInfo);
+        if (aStream.remaining() < 4)
+            return false;
+        const std::int32_t count = aStream.readInt32();
+        if (count < 0)
+            return false;
+        // Every record takes at least its length word: bounded by the bytes.
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (aStream.remaining() < 4)
+                return false;
+            const qint64 start = aStream.position();
+            const std::int32_t length = aStream.readInt32();
+            if (length == 0)
+                continue;
+            if (length < 0 || length > aStream.remaining())
+                return false;
+            aStream.seek(start);
+            const QString name = peekRecordName(aStream);
+            aStream.seek(start + 4 + length);
+            if (!name.isEmpty() && aInfo.StoresChildList(name) && !skipChildList(aStream, aInfo))
+                return false;
+        }
+        return true;
+    } catch (const EStreamError &) {
+        return false;
+    }
 }
 
 QString peekRecordName(TMetaStream &aStream)

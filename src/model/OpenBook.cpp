@@ -2,6 +2,8 @@
 
 #include "model/MetaBook.h"
 
+#include <vector>
+
 namespace mirtas {
 
 void TOpenBook::Open()
@@ -11,10 +13,26 @@ void TOpenBook::Open()
         return;
     TMetaPage *const work = FBook.FWorkPage;
     common->SetPage0(nullptr);
+    // The page a page's stored id names, itself excepted.
+    auto named = [this](const TMetaPage *aPage) -> TMetaPage * {
+        TMetaPage *page = FBook.PageById(aPage->Page0Id());
+        return page != aPage ? page : nullptr;
+    };
+    // Every choice is made from the stored ids before any is changed.
+    std::vector<TMetaPage *> chosen(size_t(FBook.PageCount()), common);
+    for (int i = 1; i < FBook.PageCount(); ++i) {
+        TMetaPage *target = named(FBook.Pages(i));
+        if (target && target != common)
+            if (TMetaPage *beyond = named(target); beyond && beyond != common)
+                target = nullptr; // a chain: the page named shows another page itself
+        if (target)
+            chosen[size_t(i)] = target;
+    }
     for (int i = 0; i < FBook.PageCount(); ++i) {
         TMetaPage *page = FBook.Pages(i);
-        if (page != common && FBook.PageById(page->Page0Id()) != common)
-            page->SetPage0(common);
+        // A kept choice keeps its stored text as it was.
+        if (page != common && page->Page0Id() != chosen[size_t(i)]->Id())
+            page->SetPage0(chosen[size_t(i)]);
         FBook.FWorkPage = page;
         page->UpdateLink(page);
     }

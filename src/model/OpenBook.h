@@ -14,10 +14,12 @@ public:
     explicit TOpenBook(TMetaBook &aBook) : FBook(aBook) {}
     virtual ~TOpenBook() = default;
 
-    // Every page but page 0 shows page 0 beneath it: a stored common-page id
-    // is taken only when it names page 0 (any other page has a common page
-    // of its own, and chains are not followed). Each page then resolves the
-    // links of its objects; page 0 is opened with number 0 and rebuilt.
+    // Every page but page 0 shows the common page its stored id names, and
+    // keeps that id as it was stored. Page 0 is taken instead when the id
+    // names no other page of the book, or names a page that itself shows a
+    // page other than page 0 (chains are not followed). Each page then
+    // resolves the links of its objects; page 0 is opened with number 0 and
+    // rebuilt.
     virtual void Open();
     // The book's SetPage, remembered in the book's Param.Value2.
     void SetPage(int aPage);

@@ -1,5 +1,6 @@
 // Reading book files.
 #include "persist/BookHeader.h"
+#include "persist/FileMessages.h"
 #include "persist/LoadSave.h"
 
 #include "model/ModelError.h"
@@ -37,6 +38,8 @@ const QString kWillNotOpen = QStringLiteral("このファイルは開きませ�
 const QString kOldNeedsAuthoring = QStringLiteral("V2.0以前のファイルは編集モードで読込みます。");
 const QString kTooOld = QStringLiteral("Ver1.5以前と判定され読込み不能でした。");
 constexpr qint64 kIndexBytes = 4 * kSectionCount;
+// The older layout without a header starts with three int32.
+constexpr qint64 kSmallestBook = 12;
 
 QString olderVersionQuestion(const QString &aName)
 {
@@ -183,8 +186,8 @@ class TDamageWatch {
 public:
     TDamageWatch(TMetaBook &aBook, TBookLoadResult &aReport) : FInfo(aBook.Info()), FOld(FInfo.OnDamage)
     {
-        FInfo.OnDamage = [&aBook, &aReport](qint64 aOffset, const QString &aWhat) {
-            aReport.warn(aBook.LoadingPage(), aOffset, aWhat);
+        FInfo.OnDamage = [&aBook, &aReport](qint64 aOffset, const QString &aWhat, bool aLost) {
+            aReport.warn(aBook.LoadingPage(), aOffset, aWhat, aLost);
         };
     }
     ~TDamageWatch() { FInfo.OnDamage = std::move(FOld); }
@@ -193,7 +196,7 @@ public:
 
 private:
     TMakeInfo2 &FInfo;
-    std::function<void(qint64, const QString &)> FOld;
+    std::function<void(qint64, const QString &, bool)> FOld;
 };
 
 // The page section into aBook; false when not a page could be read of a
@@ -225,8 +228,8 @@ TBookLoadResult TLoadSave::LoadFromFile(TMetaBook &aBook, const QString &aFile)
     QFile file(aFile);
     if (!file.open(QIODevice::ReadOnly)) {
         TBookLoadResult result;
-        result.error = kCannotOpen;
-        FServices.Messages.error(kCannotOpen);
+        result.error = fileMessage(kCannotOpen, aFile, file.errorString());
+        FServices.Messages.error(result.error);
         return result;
     }
     TSource source;
@@ -249,6 +252,10 @@ TBookLoadResult TLoadSave::LoadFromBytes(TMetaBook &aBook, const QByteArray &aBy
 TBookLoadResult TLoadSave::Load(TMetaBook &aBook, const TSource &aSource)
 {
     TBookLoadResult r;
+    // Too short for a header or the start of an older layout: not a book of
+    // any version, so there is nothing to ask about.
+    if (aSource.data.size() < kSmallestBook)
+        return Fail(r, kWillNotOpen, aSource.fileName);
     TMetaStream s(aSource.data);
     r.header = readHeader(s);
     r.version = headerVersion(r.header);
@@ -258,21 +265,22 @@ TBookLoadResult TLoadSave::Load(TMetaBook &aBook, const TSource &aSource)
     const qint64 indexPos = s.position();
     const std::optional<TMainIndex> index = indexAt(aSource.data, indexPos);
     if (!index)
-        return Fail(r, kWillNotOpen);
+        return Fail(r, kWillNotOpen, aSource.fileName);
     const TSections sections(*index, indexPos + kIndexBytes, aSource.data.size(), aSource.totalSize, r);
     if (!sections.has(secPages))
-        return Fail(r, kWillNotOpen);
+        return Fail(r, kWillNotOpen, aSource.fileName);
 
     std::unique_ptr<TMetaBook> book = freshBookLike(aBook);
     readDescription(s, sections, *book, r);
     TBookPictures pictures = readPictureLists(aSource.data, sections, r);
     if (FServices.Pictures)
-        FServices.Pictures->BeginLoad(std::move(pictures));
+        FServices.Pictures->BeginLoad(pictures);
     const bool read = readPages(s, sections, *book, r);
     if (FServices.Pictures)
         FServices.Pictures->EndLoad(read);
     if (!read)
-        return Fail(r, kWillNotOpen);
+        return Fail(r, kWillNotOpen, aSource.fileName);
+    book->StoredPictures = std::move(pictures);
 
     book->posMainIdx = std::uint32_t(indexPos);
     book->posPage = std::uint32_t(sections.at(secPages));
@@ -294,18 +302,19 @@ TBookLoadResult TLoadSave::OlderLayout(const TMetaBook &aBook, const TSource &aS
     // Older layouts are read only in authoring, and only above version
     // 1.19; their page layout itself is not read here.
     if (aBook.Info().SysMode != smAuthor)
-        return Fail(r, kOldNeedsAuthoring);
+        return Fail(r, kOldNeedsAuthoring, aSource.fileName);
     const float old = r.header.contains(kMagic) ? oldHeaderVersion(r.header) : 0.0f;
+    // This message names the file itself.
     if (VersionBelow(old, kOldestReadable) || VersionIs(old, kOldestReadable))
-        return Fail(r, QStringLiteral("「") + name + QStringLiteral("」は") + kTooOld);
-    return Fail(r, kWillNotOpen);
+        return Fail(r, QStringLiteral("「") + name + QStringLiteral("」は") + kTooOld, QString());
+    return Fail(r, kWillNotOpen, aSource.fileName);
 }
 
-TBookLoadResult TLoadSave::Fail(TBookLoadResult &r, const QString &aText)
+TBookLoadResult TLoadSave::Fail(TBookLoadResult &r, const QString &aText, const QString &aFileName)
 {
     r.ok = false;
-    r.error = aText;
-    FServices.Messages.error(aText);
+    r.error = fileMessage(aText, aFileName);
+    FServices.Messages.error(r.error);
     return r;
 }
 

@@ -2,6 +2,7 @@
 #include "persist/BookHeader.h"
 #include "persist/BookMedia.h"
 #include "persist/BookThumbnail.h"
+#include "persist/FileMessages.h"
 #include "persist/LoadSave.h"
 #include "persist/PictureLists.h"
 #include "persist/TempFiles.h"
@@ -41,9 +42,9 @@ QByteArray TLoadSave::BookBytes(TMetaBook &aBook, const QString &aOption, const 
     aBook.UpdateLinkId();
     aBook.SaveToStream(s);
 
-    TBookPictures pictures;
-    if (FServices.Pictures)
-        pictures = FServices.Pictures->PicturesToSave(aBook, aOption == kPageSaveOption, aFileName);
+    const TBookPictures pictures = FServices.Pictures
+                                       ? FServices.Pictures->PicturesToSave(aBook, aOption == kPageSaveOption, aFileName)
+                                       : aBook.StoredPictures;
     begin(secStamps);
     writeStampList(s, pictures.stamps);
     if (pictures.secondStamps) {
@@ -61,24 +62,38 @@ QByteArray TLoadSave::BookBytes(TMetaBook &aBook, const QString &aOption, const 
     return s.takeData();
 }
 
+namespace {
+QString reasonOf(const std::exception &e)
+{
+    if (const auto *save = dynamic_cast<const EBookSaveError *>(&e))
+        return save->text();
+    return QString::fromUtf8(e.what());
+}
+} // namespace
+
 bool TLoadSave::SaveToFile(TMetaBook &aBook, const QString &aFile, const QString &aOption)
 {
-    QSaveFile file(aFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        FServices.Messages.error(kCannotCreate);
+    // The whole image first: nothing is made beside the target until there
+    // is something to write.
+    QByteArray bytes;
+    try {
+        bytes = BookBytes(aBook, aOption, aFile);
+    } catch (const std::exception &e) {
+        FServices.Messages.error(fileMessage(kCannotSave, aFile, reasonOf(e)));
         return false;
     }
-    try {
-        const QByteArray bytes = BookBytes(aBook, aOption, aFile);
-        if (file.write(bytes) == bytes.size() && file.commit()) {
-            aBook.FSaveOption = aOption;
-            return true;
-        }
-    } catch (const std::exception &) {
-        // reported below; the old file is untouched
+    QSaveFile file(aFile);
+    if (!file.open(QIODevice::WriteOnly)) {
+        FServices.Messages.error(fileMessage(kCannotCreate, aFile, file.errorString()));
+        return false;
     }
-    file.cancelWriting();
-    FServices.Messages.error(kCannotSave);
+    if (file.write(bytes) == bytes.size() && file.commit()) {
+        aBook.FSaveOption = aOption;
+        return true;
+    }
+    const QString reason = file.errorString();
+    file.cancelWriting(); // the temporary file goes with the QSaveFile
+    FServices.Messages.error(fileMessage(kCannotSave, aFile, reason));
     return false;
 }
 
@@ -98,8 +113,8 @@ bool TLoadSave::SaveToStream(TMetaBook &aBook, TMetaStream &aStream, const QStri
     try {
         aStream = TMetaStream(BookBytes(aBook, aOption, aFileName));
         return true;
-    } catch (const std::exception &) {
-        FServices.Messages.error(kCannotSave);
+    } catch (const std::exception &e) {
+        FServices.Messages.error(fileMessage(kCannotSave, aFileName, reasonOf(e)));
         return false;
     }
 }

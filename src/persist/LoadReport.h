@@ -2,6 +2,7 @@
 // What reading a book file found: the facts the command line prints, and one
 // warning for every damaged piece that was dropped or kept as a placeholder.
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,10 @@ struct TLoadWarning {
     int page = -1;        // the page number in the file, -1 outside the pages
     qint64 offset = -1;   // absolute byte offset in the file, -1 when unknown
     QString text;
+    // Something was dropped, cut short or changed: saving the book would not
+    // give back what the file holds. False for a record kept unchanged as a
+    // placeholder.
+    bool lost = true;
 
     friend bool operator==(const TLoadWarning &, const TLoadWarning &) = default;
 };
@@ -34,7 +39,28 @@ struct TBookLoadResult {
     // TLoadSave::FinishMedia.
     bool mediaUnpacking = false;
 
-    void warn(int aPage, qint64 aOffset, const QString &aText) { warnings.push_back({aPage, aOffset, aText}); }
+    void warn(int aPage, qint64 aOffset, const QString &aText, bool aLost = true)
+    {
+        warnings.push_back({aPage, aOffset, aText, aLost});
+    }
+    // Whether anything of the book was lost in reading (see TLoadWarning::lost).
+    bool damaged() const
+    {
+        return std::any_of(warnings.begin(), warnings.end(), [](const TLoadWarning &w) { return w.lost; });
+    }
+    // The pages (numbers in the file) where something was lost, ascending,
+    // each once. Losses outside the pages (pictures, media files, the
+    // description) count for damaged() but name no page.
+    std::vector<int> damagedPages() const
+    {
+        std::vector<int> pages;
+        for (const TLoadWarning &w : warnings)
+            if (w.lost && w.page >= 0)
+                pages.push_back(w.page);
+        std::sort(pages.begin(), pages.end());
+        pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+        return pages;
+    }
 };
 
 } // namespace mirtas

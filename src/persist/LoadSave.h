@@ -3,8 +3,8 @@
 //
 // Layout: header string; seven int32 section offsets (the main index);
 // description; thumbnail; page section (the book's own); stamp list;
-// second stamp list (only with a PNG or SVG stamp folder, which we do not
-// have); still-picture list; media files to the end of the file.
+// second stamp list (PNG or SVG stamps; written back when the book brought
+// one); still-picture list; media files to the end of the file.
 //
 // Writing builds the whole file in memory and replaces the file through
 // QSaveFile, so a failed save leaves the previous file as it was. Reading
@@ -29,7 +29,7 @@ class TTempFileList;
 struct TBookFileServices {
     IMessageService &Messages;
     TTempFileList *TempFiles = nullptr;  // none: media files switched off
-    IPictureStores *Pictures = nullptr;  // none: empty picture lists
+    IPictureStores *Pictures = nullptr;  // none: the lists the book brought
     TSysInfo *SysInfo = nullptr;         // receives FileVersion and FileName
 };
 
@@ -38,7 +38,10 @@ public:
     explicit TLoadSave(TBookFileServices aServices) : FServices(aServices) {}
 
     // Writes the whole file; false (after "ファイルへ書けません" or
-    // "保存できません。") when it could not be written, the old file unchanged.
+    // "保存できません。", with the file and the reason) when it could not be
+    // written, the old file unchanged. The book is built first; the
+    // temporary file beside the target is made only then, and removed on
+    // every failure.
     bool SaveToFile(TMetaBook &aBook, const QString &aFile, const QString &aOption = QString());
     // The tablet form: the file name takes the tablet extension when it has
     // not got it; the book's own names are not changed.
@@ -48,7 +51,8 @@ public:
     // for the tablet rules ("" for memory).
     bool SaveToStream(TMetaBook &aBook, TMetaStream &aStream, const QString &aOption = QString(),
                       const QString &aFileName = QString());
-    // The file image; throws EStreamError when the book cannot be stored.
+    // The file image; throws EStreamError when the book cannot be stored,
+    // EBookSaveError when a media file it uses cannot be read.
     QByteArray BookBytes(TMetaBook &aBook, const QString &aOption, const QString &aFileName);
 
     // Reads a book file into aBook. Media files are unpacked in the
@@ -70,7 +74,8 @@ private:
     TBookLoadResult Load(TMetaBook &aBook, const TSource &aSource);
     // Files of a version below 2.0: the question, then the refusal.
     TBookLoadResult OlderLayout(const TMetaBook &aBook, const TSource &aSource, TBookLoadResult &r);
-    TBookLoadResult Fail(TBookLoadResult &r, const QString &aText);
+    // Not ok, with aText (and the file's path) as the error, shown.
+    TBookLoadResult Fail(TBookLoadResult &r, const QString &aText, const QString &aFileName);
     // The book read takes the place of aBook; its media files (at aMediaAt,
     // -1 for none) start unpacking.
     void Adopt(TMetaBook &aRead, TMetaBook &aBook, const TSource &aSource, qint64 aMediaAt, TBookLoadResult &r);

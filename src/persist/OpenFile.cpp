@@ -16,8 +16,13 @@ TOpenFile::TOpenFile(TLoadSave &aFiles, IMessageService &aMessages, QStringList 
 QString TOpenFile::Check(const QString &aFile) const
 {
     const QFileInfo info(aFile);
-    if (!info.isFile())
+    if (!info.exists())
         return QStringLiteral("ファイルがありません：") + aFile;
+    if (info.isDir())
+        return QStringLiteral("ファイルではなくフォルダーです：") + aFile;
+    // Pipes, devices and sockets: reading them could wait for ever.
+    if (!info.isFile())
+        return QStringLiteral("普通のファイルではありません：") + aFile;
     const QString ext = QLatin1Char('.') + info.suffix();
     if (info.suffix().isEmpty() || !FExtensions.contains(ext, Qt::CaseInsensitive))
         return info.fileName() + QStringLiteral(" は開けません。");

@@ -20,7 +20,9 @@ public:
               QString aTabletExt = QStringLiteral(".kvm3"));
 
     // "" when the file may be opened; otherwise the refusal:
-    // "ファイルがありません：" + path, or file name + " は開けません。".
+    // "ファイルがありません：" + path, "ファイルではなくフォルダーです：" + path,
+    // "普通のファイルではありません：" + path (a pipe, a device), or file
+    // name + " は開けません。".
     QString Check(const QString &aFile) const;
     // Checks the file (a refusal is shown and returned as the error), then
     // reads it into aBook. The book that was open stays when the file is

@@ -1,5 +1,6 @@
 #include "persist/PictureLists.h"
 
+#include "model/MetaBook.h"
 #include "stream/LengthWord.h"
 #include "stream/MetaStream.h"
 
@@ -139,18 +140,9 @@ void writeEntries(TMetaStream &aStream, const std::vector<TListedPicture> &aEntr
 
 } // namespace
 
-TBookPictures TKeptPictures::PicturesToSave(const TMetaBook &, bool, const QString &)
+TBookPictures TKeptPictures::PicturesToSave(const TMetaBook &aBook, bool, const QString &)
 {
-    TBookPictures pictures = FHeld;
-    pictures.secondStamps.reset(); // we have no PNG or SVG stamp folder
-    return pictures;
-}
-
-void TKeptPictures::EndLoad(bool aAccepted)
-{
-    if (aAccepted)
-        FHeld = std::move(FPending);
-    FPending = {};
+    return aBook.StoredPictures;
 }
 
 void writeStampList(TMetaStream &aStream, const std::vector<TListedPicture> &aEntries)

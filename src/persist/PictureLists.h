@@ -11,12 +11,11 @@
 //
 // Reading takes every entry from its own offset and bounds it by the next
 // entry or the end of the list, so one damaged entry costs only itself.
+#include "model/StoredPictures.h"
 #include "persist/LoadReport.h"
 
 #include <QByteArray>
 #include <QString>
-#include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace mirtas {
@@ -26,24 +25,6 @@ class TMetaStream;
 
 inline const QString kStampListTag = QStringLiteral("Stamp List V 2.0");
 inline const QString kStillListTag = QStringLiteral("Image List V 2.0");
-
-struct TListedPicture {
-    QString name;
-    std::int32_t width = 0;   // still pictures: the stored size
-    std::int32_t height = 0;
-    QByteArray bytes;         // the stored picture, as kept by its store
-
-    friend bool operator==(const TListedPicture &, const TListedPicture &) = default;
-};
-
-struct TBookPictures {
-    std::vector<TListedPicture> stamps;
-    // Written only when the PNG or SVG stamp folder exists.
-    std::optional<std::vector<TListedPicture>> secondStamps;
-    std::vector<TListedPicture> stills;
-
-    friend bool operator==(const TBookPictures &, const TBookPictures &) = default;
-};
 
 // The stamp and still-picture stores as the book file sees them.
 class IPictureStores {
@@ -62,20 +43,14 @@ public:
     virtual void EndLoad(bool aAccepted) = 0;
 };
 
-// Keeps the pictures of the book last read and gives them back unchanged
-// when it is written, so that no picture is lost while no store that knows
-// the picture objects is present. A new book starts empty (Clear).
+// Writes back the lists each book brought (TMetaBook::StoredPictures)
+// unchanged, both stamp lists included, so that no picture is lost while no
+// store that knows the picture objects is present.
 class TKeptPictures final : public IPictureStores {
 public:
     TBookPictures PicturesToSave(const TMetaBook &aBook, bool aKeepUnused, const QString &aFileName) override;
-    void BeginLoad(TBookPictures aPictures) override { FPending = std::move(aPictures); }
-    void EndLoad(bool aAccepted) override;
-    void Clear() { FHeld = {}; }
-    const TBookPictures &Held() const { return FHeld; }
-
-private:
-    TBookPictures FHeld;
-    TBookPictures FPending;
+    void BeginLoad(TBookPictures) override {}
+    void EndLoad(bool) override {}
 };
 
 void writeStampList(TMetaStream &aStream, const std::vector<TListedPicture> &aEntries);

@@ -1,5 +1,7 @@
 #include "persist/TempFiles.h"
 
+#include "persist/FileMessages.h"
+
 #include "platform/Cp932.h"
 #include "platform/NamePolicy.h"
 #include "stream/MetaStream.h"
@@ -8,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <limits>
 
 namespace mirtas {
 namespace {
@@ -17,15 +21,53 @@ namespace {
 constexpr qint64 MaxNameBytes = 100000; // the limited string reader's cap
 constexpr qint64 CopyChunk = 1 << 20;
 
+const QString kFolderPattern = QStringLiteral("mirtas-XXXXXX");
+// Marks a folder with its owner, the running program that holds it: a lock
+// file of the folder's name beside it (the folder holds media files only).
+const QString kOwnerSuffix = QStringLiteral(".lock");
+
 std::unique_ptr<QTemporaryDir> makeDir(const QString &base)
 {
     if (base.isEmpty() || !QDir().mkpath(base))
         return nullptr;
-    auto dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("mirtas-XXXXXX")));
+    auto dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(kFolderPattern));
     if (!dir->isValid())
         return nullptr;
     return dir;
 }
+
+// A lock that only the owner's end makes stale (never its age).
+std::unique_ptr<QLockFile> ownerLock(const QString &aFolder)
+{
+    auto lock = std::make_unique<QLockFile>(aFolder + kOwnerSuffix);
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+} // namespace
+
+void TTempFileList::removeStaleFolders(const QString &aBase)
+{
+    if (aBase.isEmpty())
+        return;
+    const QString prefix = kFolderPattern.left(kFolderPattern.indexOf(QLatin1Char('X')));
+    const QDir base(aBase);
+    const QStringList marks = base.entryList({prefix + QLatin1Char('*') + kOwnerSuffix}, QDir::Files);
+    for (const QString &mark : marks) {
+        const QString folder = base.filePath(mark.chopped(kOwnerSuffix.size()));
+        if (QFileInfo(folder).fileName().size() != kFolderPattern.size())
+            continue;
+        // Taken over only when the owner has gone; the lock goes with the folder.
+        const std::unique_ptr<QLockFile> lock = ownerLock(folder);
+        if (!lock->tryLock(0))
+            continue;
+        if (const QFileInfo info(folder); info.isDir() && !info.isSymLink())
+            QDir(folder).removeRecursively();
+        lock->unlock();
+    }
+}
+
+namespace {
 
 bool readInt32(QIODevice &f, qint32 &v)
 {
@@ -51,12 +93,17 @@ TTempFileList::TTempFileList() = default;
 TTempFileList::TTempFileList(const QString &baseDir, const QString &fallbackDir, QString programDir)
     : FProgramDir(std::move(programDir))
 {
+    removeStaleFolders(baseDir);
     FDir = makeDir(baseDir);
-    if (!FDir)
+    if (!FDir) {
+        removeStaleFolders(fallbackDir);
         FDir = makeDir(fallbackDir);
+    }
     if (FDir) {
         FDir->setAutoRemove(true);
         FTempPath = FDir->path() + QLatin1Char('/');
+        FOwner = ownerLock(FDir->path());
+        FOwner->tryLock(0);
     }
 }
 
@@ -65,6 +112,9 @@ TTempFileList::~TTempFileList()
     FStop = true;
     if (FThread.joinable())
         FThread.join();
+    // The folder goes while it is still marked as ours.
+    FDir.reset();
+    FOwner.reset();
 }
 
 TTempFileList::TEntry *TTempFileList::find(const QString &name)
@@ -273,10 +323,20 @@ void TTempFileList::saveToStream(TMetaStream &out)
     for (const TEntry &e : FFiles) {
         if (e.useCount <= 0)
             continue;
-        QFile f(findCaseInsensitive(QDir(FTempPath), e.name));
-        if (!f.open(QIODevice::ReadOnly) || f.size() > std::numeric_limits<qint32>::max())
-            continue;
+        // A file the book uses that cannot be read fails the save: the book
+        // would be written without it.
+        const QString at = findCaseInsensitive(QDir(FTempPath), e.name);
+        QFile f(at.isEmpty() ? FTempPath + e.name : at);
+        auto fail = [&](const QString &aReason) {
+            throw EBookSaveError(QStringLiteral("メディアファイル「%1」を読めません（%2）").arg(e.name, aReason));
+        };
+        if (!f.open(QIODevice::ReadOnly))
+            fail(f.errorString());
+        if (f.size() > std::numeric_limits<qint32>::max())
+            fail(QStringLiteral("2GB を超えています"));
         const QByteArray bytes = f.readAll();
+        if (bytes.size() != f.size())
+            fail(f.errorString());
         out.writeString(e.name);
         out.writeInt32(qint32(bytes.size()));
         out.writeRaw(bytes);

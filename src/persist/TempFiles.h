@@ -4,7 +4,11 @@
 // and written back into the book when it is saved.
 //
 // The folder belongs to this running program alone (a fresh folder made for
-// it), and only files this program wrote are ever deleted from it. Names
+// it, "mirtas-XXXXXX", marked by the lock file "mirtas-XXXXXX.lock" beside
+// it that names its owner), and only
+// files this program wrote are ever deleted from it. The folders that
+// programs ended without a chance to clean up (killed, crashed) are removed
+// the next time a folder is made beside them. Names
 // read from a book are bare file names with a media extension; anything else
 // stops the unpacking at that entry.
 #include <QString>
@@ -17,6 +21,7 @@
 #include <vector>
 
 class QIODevice;
+class QLockFile;
 class QTemporaryDir;
 
 namespace mirtas {
@@ -41,7 +46,8 @@ public:
     // Temporary files switched off.
     TTempFileList();
     // A fresh folder of our own under baseDir (made with its parents);
-    // when that fails, under fallbackDir; when that fails too, off.
+    // when that fails, under fallbackDir; when that fails too, off. The
+    // stale folders of that place go first (removeStaleFolders).
     TTempFileList(const QString &baseDir, const QString &fallbackDir, QString programDir);
     ~TTempFileList();
     TTempFileList(const TTempFileList &) = delete;
@@ -75,11 +81,18 @@ public:
     TUnpackReport lastReport() const;
 
     // Writes every entry with a positive use count: name, size, bytes.
-    // Waits for the unpacking first, so that no entry is left out.
+    // Waits for the unpacking first, so that no entry is left out. A file
+    // that cannot be read raises EBookSaveError naming it.
     void saveToStream(TMetaStream &out);
 
     // Deletes the files this program wrote and empties the list.
     void clearTemp();
+
+    // Removes the folders "mirtas-XXXXXX" in aBase whose owner lock
+    // ("mirtas-XXXXXX.lock") is stale: the program that made them is no
+    // longer running. Folders without the lock and folders of running
+    // programs stay.
+    static void removeStaleFolders(const QString &aBase);
 
     // Media files have these extensions (sounds and movies).
     static const QStringList &mediaExtensions();
@@ -97,6 +110,7 @@ private:
     const TEntry *find(const QString &name) const;
 
     std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<QLockFile> FOwner; // held while the folder is ours
     QString FTempPath;
     QString FProgramDir;
     mutable std::mutex FLock;

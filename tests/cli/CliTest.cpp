@@ -1,4 +1,9 @@
 #include "persist/BookSamples.h"  // sample classes and books
+#include "persist/StaleFolder.h"
+
+#include "cli/CliSession.h"
+#include "model/AClassList.h"
+#include "model/CommonObj.h"
 
 #include "model/MetaPage.h"
 #include "persist/LoadSave.h"
@@ -14,6 +19,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mirtas;
 using namespace mirtas::test;
@@ -102,22 +109,36 @@ TEST_F(CliTest, DamagedAndForeignFilesGiveWarningsOrClearErrors)
     else
         EXPECT_FALSE(r.err.isEmpty());
 
-    struct Case { const char *name; QByteArray bytes; int status; };
+    // Each refusal is one line on standard error, naming the file and what
+    // is wrong with it.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("folder.kvm2"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.kvm2"))).constData(), 0600), 0);
+    struct Case { const char *name; std::optional<QByteArray> bytes; QString says; };
     const Case cases[] = {
-        {"garbage.kvm2", QByteArray(200, '\xEE'), 1},
-        {"empty.kvm2", QByteArray(), 1},
-        {"notes.txt", QByteArray("hello"), 1},
+        {"garbage.kvm2", QByteArray(200, '\xEE'), QStringLiteral("読込み不能")}, // taken for the oldest layout
+        {"empty.kvm2", QByteArray(), QStringLiteral("このファイルは開きません。")},
+        {"one.kvm2", QByteArray(1, 'M'), QStringLiteral("このファイルは開きません。")},
+        {"notes.txt", QByteArray("hello"), QStringLiteral("は開けません。")},
+        {"none.kvm2", std::nullopt, QStringLiteral("ファイルがありません")},
+        {"folder.kvm2", std::nullopt, QStringLiteral("フォルダーです")},
+        {"pipe.kvm2", std::nullopt, QStringLiteral("普通のファイルではありません")},
     };
     for (const auto &c : cases) {
-        QFile f(path(QString::fromLatin1(c.name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        f.close();
-        const TRun bad = run({QStringLiteral("info"), f.fileName()}, dir.path());
-        EXPECT_EQ(bad.status, c.status) << c.name;
-        EXPECT_FALSE(bad.err.isEmpty()) << c.name;
+        const QString file = path(QString::fromLatin1(c.name));
+        if (c.bytes) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.bytes);
+        }
+        const TRun bad = run({QStringLiteral("info"), file}, dir.path());
+        EXPECT_EQ(bad.status, 1) << c.name;
+        const QString err = QString::fromUtf8(bad.err);
+        // Ours, that is (the platform may add notes of its own).
+        EXPECT_EQ(err.count(QStringLiteral("mirtas: ")), 1) << c.name << ": " << bad.err.constData();
+        EXPECT_TRUE(err.contains(c.says)) << c.name << ": " << bad.err.constData();
+        EXPECT_TRUE(err.contains(c.name)) << c.name << ": " << bad.err.constData();
+        EXPECT_FALSE(err.contains(QStringLiteral("確認"))) << c.name; // no question asked
     }
-    EXPECT_EQ(run({QStringLiteral("info"), path(QStringLiteral("none.kvm2"))}, dir.path()).status, 1);
     EXPECT_EQ(run({QStringLiteral("info")}, dir.path()).status, 2);
 }
 
@@ -128,9 +149,26 @@ TEST_F(CliTest, ConvertWritesANewBookAndNeverItsSource)
 
     EXPECT_EQ(run({QStringLiteral("convert"), in, in}, dir.path()).status, 2);
     EXPECT_EQ(readAll(in), original);
+    // Another name of the same file, by a hard or a symbolic link.
+    const QString hard = path(QStringLiteral("hard.kvm2")), soft = path(QStringLiteral("soft.kvm2"));
+    ASSERT_EQ(::link(QFile::encodeName(in).constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_TRUE(QFile::link(in, soft));
+    for (const QString &other : {hard, soft}) {
+        EXPECT_EQ(run({QStringLiteral("convert"), in, other}, dir.path()).status, 2) << other.toStdString();
+        EXPECT_EQ(readAll(in), original);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(hard).constData(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 2u); // never replaced
+    }
     EXPECT_EQ(run({QStringLiteral("convert"), in, path(QStringLiteral("x.doc"))}, dir.path()).status, 2);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.doc"))));
-    EXPECT_EQ(run({QStringLiteral("convert"), in, path(QStringLiteral("no/such/dir/x.kvm2"))}, dir.path()).status, 1);
+    // A write error says which file and why, once.
+    const QString nowhere = path(QStringLiteral("no/such/dir/x.kvm2"));
+    const TRun unwritable = run({QStringLiteral("convert"), in, nowhere}, dir.path());
+    EXPECT_EQ(unwritable.status, 1);
+    const QString said = QString::fromUtf8(unwritable.err);
+    EXPECT_EQ(said.count(QStringLiteral("書けません")), 1) << unwritable.err.constData();
+    EXPECT_TRUE(said.contains(QStringLiteral("ファイルへ書けません ") + nowhere + QStringLiteral("（"))) << unwritable.err.constData();
 
     const QString tablet = path(QStringLiteral("copy.kvm3"));
     const TRun r = run({QStringLiteral("convert"), in, tablet}, dir.path());
@@ -175,4 +213,65 @@ TEST_F(CliTest, RenderDrawsAPageIntoAPictureOfThePageSize)
     for (const auto &c : bad)
         EXPECT_EQ(run(QStringList{QStringLiteral("render"), book} + c.args, dir.path()).status, c.status)
             << c.args.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(CliTest, ConvertOfABookThatLostSomethingWritesOnlyWhenForced)
+{
+    // Page 2's first object gets a length that runs past the end: the rest
+    // of page 2 cannot be read.
+    const QByteArray bytes = readAll(path(QStringLiteral("book.kvm2")));
+    TMetaStream s(bytes);
+    s.readString();
+    s.skip(4 * 2);
+    s.seek(s.readInt32()); // the page section
+    s.skip(4 * 3);
+    s.seek(s.readInt32()); // page 2
+    s.skip(s.readInt32()); // its record
+    s.skip(4);             // its child count
+    const qint64 firstChild = s.position();
+    s = TMetaStream(bytes);
+    s.seek(firstChild);
+    s.writeInt32(0x7FFFFFF0);
+    const QString in = path(QStringLiteral("damaged.kvm2"));
+    QFile f(in);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(s.data());
+    f.close();
+
+    const QString out = path(QStringLiteral("out.kvm2"));
+    const TRun refused = run({QStringLiteral("convert"), in, out}, dir.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(QString::fromUtf8(refused.err).contains(QStringLiteral("--force"))) << refused.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(refused.err).contains(QStringLiteral("（頁 2）"))) << refused.err.constData();
+
+    const TRun forced = run({QStringLiteral("convert"), in, out, QStringLiteral("--force")}, dir.path());
+    EXPECT_EQ(forced.status, 0) << forced.err.constData();
+    EXPECT_TRUE(QFile::exists(out));
+}
+
+TEST_F(CliTest, MediaFoldersOfKilledRunsAreRemovedByTheNextRun)
+{
+    const QString stale = makeStaleFolder(dir.path(), QStringLiteral("mirtas-dead01"));
+    const TRun r = run({QStringLiteral("info"), path(QStringLiteral("book.kvm2"))}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    // The run's own folder went with it.
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("mirtas-*")}, QDir::Dirs).isEmpty());
+}
+
+TEST(CliClasses, EveryClassOfTheProgramAgreesWithTheTableOfKnownClasses)
+{
+    TCliSession session;
+    TObjClassList &classes = session.Context().ObjClassList();
+    TMakeInfo2 &info = session.Context().MakeInfo();
+    for (int i = 0; i < classes.Count(); ++i) {
+        const TObjInfo cls = classes.Items(i);
+        const std::optional<bool> known = classes.KnownComposite(cls.Name);
+        ASSERT_TRUE(known.has_value()) << cls.Name.toStdString() << " is not in the table";
+        std::unique_ptr<TCommonObj> obj = cls.ObjClass(info);
+        // A book stores its page section in place of a child list.
+        const bool childList = obj->AsCompo() != nullptr && obj->StoredAsRecord();
+        EXPECT_EQ(childList, *known) << cls.Name.toStdString();
+    }
 }

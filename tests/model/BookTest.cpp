@@ -130,6 +130,24 @@ TEST_F(BookTest, DamagedPageIsConfinedByTheOffsetTable)
     EXPECT_EQ(book().Pages(0)->Count(), 1);
 }
 
+TEST_F(BookTest, DeepestBookTheReaderTakesIsSearchedToTheBottom)
+{
+    fillBook();
+    // Page 1's own list is the first level; the groups fill the others.
+    TCustomCompo *at = book().Pages(1)->AddObj(group())->AsCompo();
+    for (int i = 2; i < kMaxNesting; ++i)
+        at = at->AddObj(group())->AsCompo();
+    const std::int64_t bottom = at->AddObj(leaf(3, 3))->Id();
+    const QByteArray bytes = save(book());
+
+    TMetaStream in(bytes);
+    ASSERT_TRUE(book().LoadFromStream(in));
+    TCommonObj *found = book().GetObjs(bottom);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Id(), bottom);
+    EXPECT_EQ(save(book()), bytes);
+}
+
 TEST_F(BookTest, PagesAreReadFromTheirTableOffsetsAndDamageIsReported)
 {
     fillBook();
@@ -146,10 +164,10 @@ TEST_F(BookTest, PagesAreReadFromTheirTableOffsetsAndDamageIsReported)
     bytes.replace(first, unknown.size(), unknown);
     bytes.replace(second, unknown.size(), unknown);
 
-    struct TReport { int page; qint64 offset; QString what; };
+    struct TReport { int page; qint64 offset; QString what; bool lost; };
     std::vector<TReport> reports;
-    info().OnDamage = [&](qint64 aOffset, const QString &aWhat) {
-        reports.push_back({book().LoadingPage(), aOffset, aWhat});
+    info().OnDamage = [&](qint64 aOffset, const QString &aWhat, bool aLost) {
+        reports.push_back({book().LoadingPage(), aOffset, aWhat, aLost});
     };
     TMetaStream in(bytes);
     EXPECT_TRUE(book().LoadFromStream(in)); // the pages themselves are whole
@@ -161,6 +179,7 @@ TEST_F(BookTest, PagesAreReadFromTheirTableOffsetsAndDamageIsReported)
     EXPECT_EQ(reports[0].page, 1);
     EXPECT_EQ(reports[0].offset, first - 12); // the record: length, version, name length
     EXPECT_EQ(reports[0].what, text);
+    EXPECT_FALSE(reports[0].lost); // the placeholder keeps the record itself
     for (const TReport &r : reports)
         EXPECT_EQ(r.page, 1) << r.what.toStdString();
     EXPECT_EQ(book().LoadingPage(), -1);
@@ -272,19 +291,34 @@ TEST_F(BookTest, PageDeletionIsRefusedWhileAnActionNeedsThePage)
     EXPECT_TRUE(book().IsCanPageDelete(2).allowed);
 }
 
-TEST_F(BookTest, CommonPageChainsAreNotFollowed)
+TEST_F(BookTest, StoredCommonPagesAreKeptUnlessUnknownOrAChain)
 {
     fillBook();
-    // Page 2 names page 1, which has a common page of its own.
-    book().Pages(2)->SetPage0(book().Pages(1));
+    book().AddPage();
+    book().AddPage();
+    book().AddPage();
+    ASSERT_EQ(book().PageCount(), 6);
+    auto id = [&](int aPage) { return QString::number(book().Pages(aPage)->Id()); };
+    struct Case { int page; QString stored; int shown; };
+    const Case cases[] = {
+        {1, id(0), 0},                      // page 0, as every new page
+        {2, id(1), 1},                      // another page: kept
+        {3, id(2), 0},                      // a page that shows page 1 itself: a chain
+        {4, QStringLiteral("999"), 0},      // no such page
+        {5, id(5), 0},                      // itself
+    };
+    for (const Case &c : cases)
+        book().Pages(c.page)->Param.Text = c.stored;
     const QByteArray bytes = save(book());
     book().CloseBook();
     TMetaStream in(bytes);
-    book().LoadFromStream(in);
-    EXPECT_EQ(book().Pages(2)->Page0Id(), book().Pages(1)->Id());
+    ASSERT_TRUE(book().LoadFromStream(in));
     TOpenAuthorBook(book()).Open();
-    EXPECT_EQ(book().Pages(2)->Page0(), book().Pages(0));
-    EXPECT_EQ(book().Pages(1)->Page0(), book().Pages(0));
+    for (const Case &c : cases) {
+        EXPECT_EQ(book().Pages(c.page)->Page0(), book().Pages(c.shown)) << c.page;
+        EXPECT_EQ(book().Pages(c.page)->Param.Text, id(c.shown)) << c.page;
+    }
+    EXPECT_EQ(book().Pages(0)->Page0(), nullptr);
 
     // Painting a page whose common page names another still terminates.
     book().Pages(0)->SetPage0(book().Pages(2));

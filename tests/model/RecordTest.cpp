@@ -145,6 +145,75 @@ TEST_F(RecordTest, UnknownClassBecomesAPlaceholderThatWritesItsBytesBack)
     EXPECT_EQ(static_cast<TDummyDrawObj *>(reread.get())->StoredName(), QStringLiteral("未知"));
 }
 
+TEST_F(RecordTest, UnknownCompositeKeepsItsChildListAndWhatFollowsIsRead)
+{
+    // An animator this build does not make, holding a shape, a user object
+    // (not made either) with a shape of its own, and a group that is made.
+    auto user = group();
+    user->Param.ObjName = QStringLiteral("オリジナル");
+    user->AddObj(leaf(1, 1));
+    auto made = group();
+    made->AddObj(leaf(3, 3));
+    auto animator = group();
+    animator->Param.ObjName = QStringLiteral("アニメ編集");
+    animator->AddObj(leaf(2, 2));
+    animator->AddObj(std::move(user));
+    animator->AddObj(std::move(made));
+    const QByteArray stored = bytesOf(*animator);
+
+    auto before = leaf(0, 0), after = leaf(9, 9);
+    after->Caption = QStringLiteral("after");
+    TMetaStream list;
+    list.writeInt32(3);
+    writeObject(list, *before);
+    list.writeRaw(stored);
+    writeObject(list, *after);
+
+    std::vector<bool> lost;
+    info().OnDamage = [&](qint64, const QString &, bool aLost) { lost.push_back(aLost); };
+    qint64 end = 0;
+    auto g = readList(list.data(), &end);
+    EXPECT_EQ(end, list.size());
+    ASSERT_EQ(g->Count(), 3);
+    auto *dummy = dynamic_cast<TDummyDrawObj *>(g->Objs().GetParts(1));
+    ASSERT_TRUE(dummy);
+    EXPECT_EQ(dummy->StoredName(), QStringLiteral("アニメ編集"));
+    EXPECT_EQ(dummy->StoredRecord().size() + dummy->StoredChildList().size(), stored.size());
+    auto *last = dynamic_cast<TTestLeaf *>(g->Objs().GetParts(2));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Caption, QStringLiteral("after"));
+    EXPECT_EQ(lost, std::vector<bool>{false}); // kept, not lost
+
+    TMetaStream out;
+    g->SaveChildList(out);
+    EXPECT_EQ(out.data(), list.data());
+    // A copy goes with its children.
+    EXPECT_EQ(bytesOf(*dummy->CopySelf()), stored);
+}
+
+TEST_F(RecordTest, CompositeNameWithoutAWholeChildListIsReadAsALeaf)
+{
+    // A record named as a tray but written without a child list (a damaged
+    // or foreign file): what follows it is read as it is, not as its children.
+    auto after = leaf(9, 9);
+    after->Caption = QStringLiteral("after");
+    TMetaStream list;
+    list.writeInt32(2);
+    list.writeRaw(unknownRecord(QStringLiteral("OBJ台")));
+    writeObject(list, *after);
+
+    std::vector<bool> lost;
+    info().OnDamage = [&](qint64, const QString &, bool aLost) { lost.push_back(aLost); };
+    auto g = readList(list.data());
+    ASSERT_EQ(g->Count(), 2);
+    EXPECT_TRUE(dynamic_cast<TDummyDrawObj *>(g->Objs().GetParts(0))->StoredChildList().isEmpty());
+    EXPECT_EQ(dynamic_cast<TTestLeaf *>(g->Objs().GetParts(1))->Caption, QStringLiteral("after"));
+    EXPECT_EQ(lost, (std::vector<bool>{false, true}));
+    TMetaStream out;
+    g->SaveChildList(out);
+    EXPECT_EQ(out.data(), list.data());
+}
+
 TEST_F(RecordTest, DamagedLengthWordsAreConfined)
 {
     auto a = leaf(0, 0), b = leaf(3, 3);
@@ -325,11 +394,15 @@ TEST_F(RecordTest, SearchByIdAndByName)
     EXPECT_EQ(g->PriorityOf(b), 2);        // a, the inner group, then b
     EXPECT_EQ(g->PriorityOf(innerPtr), 1);
 
-    // More than 50 nested composites: a link loop is suspected.
+    // The search follows as many nested composites as the reader does ...
     auto deep = group();
     TCustomCompo *at = deep.get();
-    for (int i = 0; i < 52; ++i)
+    for (int i = 0; i < kMaxNesting; ++i)
         at = at->AddObj(group())->AsCompo();
+    const std::int64_t bottom = at->AddObj(leaf())->Id();
+    EXPECT_EQ(deep->GetObjs(bottom)->Id(), bottom);
+    // ... and past that a link loop is suspected.
+    at->AddObj(group());
     const QString firstNested = deep->Objs().GetParts(0)->Name;
     try {
         deep->GetObjs(1);

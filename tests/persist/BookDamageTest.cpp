@@ -84,8 +84,7 @@ protected:
     {
         fillSampleBook(book(), 3, 10);
         addSound(QStringLiteral("a.wav"), QByteArray("RIFF a"));
-        pictures.BeginLoad({kThree, std::nullopt, kThree});
-        pictures.EndLoad(true);
+        book().StoredPictures = {kThree, std::nullopt, kThree};
         TMetaStream s;
         EXPECT_TRUE(files.SaveToStream(book(), s));
         return s.data();
@@ -138,11 +137,14 @@ TEST_F(BookDamageTest, DamagedPagesAndRecordsAreReportedWhereTheyLie)
     EXPECT_EQ(r.pageCount, 3); // the pages after the damaged one still load
     // In the order they were read.
     const std::vector<TLoadWarning> expected = {
-        {1, unknownAt, QStringLiteral("「テスト鐘」は知らないオブジェクトです（仮オブジェクトとして残しました）")},
+        {1, unknownAt, QStringLiteral("「テスト鐘」は知らないオブジェクトです（仮オブジェクトとして残しました）"), false},
         {2, table[2], QStringLiteral("ページ 2 を読めませんでした")},
         {3, damagedAt, QStringLiteral("オブジェクト「テスト図形」の記録が壊れています")},
     };
     EXPECT_EQ(r.warnings, expected);
+    // Page 1 kept what it could not read as it was; pages 2 and 3 lost something.
+    EXPECT_TRUE(r.damaged());
+    EXPECT_EQ(r.damagedPages(), (std::vector<int>{2, 3}));
 
     // The placeholders keep their records: written back, they read the same.
     TMetaStream again;
@@ -229,10 +231,14 @@ TEST_F(BookDamageTest, HostileFilesNeverEscapeTheTemporaryFolder)
             TMetaStream again; // whatever was read can be written
             EXPECT_TRUE(files.SaveToStream(world.ctx->AuthorBook(), again)) << aWhat;
         }
-        // Only media files, and only inside our own folder.
+        // Only media files, and only inside our own folder (marked by its
+        // owner lock beside it).
+        const QString ownerLock = temp.tempPath().chopped(1) + QStringLiteral(".lock");
         QDirIterator it(work.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString f = it.next();
+            if (f == ownerLock)
+                continue;
             if (f.startsWith(temp.tempPath()))
                 EXPECT_TRUE(f.endsWith(QStringLiteral(".wav"))) << aWhat << " " << f.toStdString();
             else

@@ -83,10 +83,10 @@ TEST_F(BookFileTest, LoadedBookSavesToTheSameBytesAndUnpacksItsMedia)
     fillSampleBook(book(), 3, 12);
     addSound(QStringLiteral("chime.wav"), QByteArray("RIFF chime"));
     addSound(QStringLiteral("音楽.mp3"), QByteArray(70000, '\x5a'));
-    pictures.BeginLoad({{{QStringLiteral("star.emf"), 0, 0, QByteArray("stamp bytes")}},
-                        std::nullopt,
-                        {{QStringLiteral("photo.png"), 40, 30, QByteArray("still bytes")}}});
-    pictures.EndLoad(true);
+    // Both stamp lists and the still list, as a book file brought them.
+    book().StoredPictures = {{{QStringLiteral("star.emf"), 0, 0, QByteArray("stamp bytes")}},
+                             std::vector<TListedPicture>{{QStringLiteral("star.png"), 0, 0, QByteArray("png stamp")}},
+                             {{QStringLiteral("photo.png"), 40, 30, QByteArray("still bytes")}}};
     QDir().mkpath(path(QStringLiteral("a")));
     QDir().mkpath(path(QStringLiteral("b")));
     const QString fileA = path(QStringLiteral("a/見本.kvm2"));
@@ -108,7 +108,7 @@ TEST_F(BookFileTest, LoadedBookSavesToTheSameBytesAndUnpacksItsMedia)
     TAuthorBook &loaded = other.world.ctx->AuthorBook();
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ(countObjects(*loaded.Pages(p)), countObjects(*book().Pages(p))) << p;
-    EXPECT_EQ(other.pictures.Held(), pictures.Held());
+    EXPECT_EQ(loaded.StoredPictures, book().StoredPictures);
     EXPECT_EQ(readAll(other.temp.filePath(QStringLiteral("chime.wav"))), QByteArray("RIFF chime"));
     EXPECT_EQ(readAll(other.temp.filePath(QStringLiteral("音楽.mp3"))), QByteArray(70000, '\x5a'));
 
@@ -169,6 +169,33 @@ TEST_F(BookFileTest, ModeSwitchThroughMemoryKeepsTheBytes)
     TMetaStream again;
     ASSERT_TRUE(files.SaveToStream(lesson, again));
     EXPECT_EQ(again.data(), stream.data());
+}
+
+TEST_F(BookFileTest, PicturesBelongToTheBookThatBroughtThem)
+{
+    fillSampleBook(book(), 1, 2);
+    const TBookPictures brought{{{QStringLiteral("star.emf"), 0, 0, QByteArray("stamp")}},
+                                std::vector<TListedPicture>{{QStringLiteral("star.svg"), 0, 0, QByteArray("svg")}},
+                                {{QStringLiteral("photo.png"), 4, 3, QByteArray("still")}}};
+    book().StoredPictures = brought;
+    const QString file = path(QStringLiteral("pictures.kvm2"));
+    ASSERT_TRUE(files.SaveToFile(book(), file));
+
+    TOtherProgram other(path(QStringLiteral("other")));
+    TAuthorBook &theirs = other.world.ctx->AuthorBook();
+    ASSERT_TRUE(other.files.LoadFromFile(theirs, file).ok);
+    EXPECT_EQ(theirs.StoredPictures, brought);
+    // A new book starts with none and saves none.
+    theirs.NewPageCreate();
+    const QString fresh = path(QStringLiteral("fresh.kvm2"));
+    ASSERT_TRUE(other.files.SaveToFile(theirs, fresh));
+    const QByteArray bytes = readAll(fresh);
+    const TFileHead head = fileHead(bytes);
+    TBookLoadResult r;
+    EXPECT_TRUE(readStampList(bytes, head.index[bookfile::secStamps], bytes.size(), r).empty());
+    EXPECT_EQ(head.index[bookfile::secSecondStamps], 0);
+    EXPECT_TRUE(readStillList(bytes, head.index[bookfile::secStills], bytes.size(), r).empty());
+    EXPECT_TRUE(r.warnings.empty());
 }
 
 TEST_F(BookFileTest, EmptyBookWritesNoPagesAndReadsBack)

@@ -4,6 +4,8 @@
 
 #include "persist/OpenFile.h"
 
+#include <sys/stat.h>
+
 namespace mirtas::test {
 namespace {
 
@@ -60,9 +62,10 @@ TEST_F(BookVersionTest, OlderFilesAreAskedAboutAndThenRefusedAsTheirVersionSays)
         {"none.kvm", QString(), smAuthor, QStringLiteral("「none.kvm」はVer1.5以前と判定され読込み不能でした。")},
         {"v119.kvm", QStringLiteral("Mirtas ミルタス V 1.19 \r\n"), smAuthor,
          QStringLiteral("「v119.kvm」はVer1.5以前と判定され読込み不能でした。")},
-        {"v12.kvm", QStringLiteral("Mirtas ミルタス V 1.2 \r\n"), smAuthor, QStringLiteral("このファイルは開きません。")},
+        {"v12.kvm", QStringLiteral("Mirtas ミルタス V 1.2 \r\n"), smAuthor,
+         QStringLiteral("このファイルは開きません。\n") + path(QStringLiteral("v12.kvm"))},
         {"lesson.kvm", QStringLiteral("Mirtas ミルタス V 1.5 \r\n"), smExec,
-         QStringLiteral("V2.0以前のファイルは編集モードで読込みます。")},
+         QStringLiteral("V2.0以前のファイルは編集モードで読込みます。\n") + path(QStringLiteral("lesson.kvm"))},
     };
     for (const Case &c : cases) {
         const QString name = QString::fromUtf8(c.name);
@@ -122,14 +125,29 @@ TEST_F(BookVersionTest, UnreadablePagesLeaveTheOpenBookAsItWas)
         world.messages.clear();
         const TBookLoadResult r = files.LoadFromFile(book(), file);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(world.messages.texts(), QStringList{QStringLiteral("このファイルは開きません。")});
+        EXPECT_EQ(world.messages.texts(), QStringList{QStringLiteral("このファイルは開きません。\n") + file});
         TMetaStream after;
         ASSERT_TRUE(files.SaveToStream(book(), after));
         EXPECT_EQ(after.data(), before.data());
     }
     world.messages.clear();
-    EXPECT_FALSE(files.LoadFromFile(book(), path(QStringLiteral("missing.kvm2"))).ok);
-    EXPECT_EQ(world.messages.texts(), QStringList{QStringLiteral("ファイルを開けません")});
+    const QString missing = path(QStringLiteral("missing.kvm2"));
+    EXPECT_FALSE(files.LoadFromFile(book(), missing).ok);
+    ASSERT_EQ(world.messages.texts().size(), 1);
+    EXPECT_TRUE(world.messages.texts()[0].startsWith(QStringLiteral("ファイルを開けません\n") + missing + QStringLiteral("（")));
+}
+
+TEST_F(BookVersionTest, FilesTooShortForAnyLayoutAreRefusedWithoutAQuestion)
+{
+    for (const QByteArray &bytes : {QByteArray(), QByteArray(1, 'M'), QByteArray(11, '\0')}) {
+        const QString file = path(QStringLiteral("short%1.kvm2").arg(bytes.size()));
+        writeAll(file, bytes);
+        world.messages.clear();
+        world.messages.script(TMsgAnswer::Yes);
+        const TBookLoadResult r = files.LoadFromFile(book(), file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(world.messages.texts(), QStringList{QStringLiteral("このファイルは開きません。\n") + file});
+    }
 }
 
 TEST_F(BookVersionTest, OpenAcceptsTheConfiguredExtensionsAndTheTabletOne)
@@ -139,6 +157,7 @@ TEST_F(BookVersionTest, OpenAcceptsTheConfiguredExtensionsAndTheTabletOne)
     for (const char *name : {"a.kvm", "b.KVM2", "c.kvm3", "d.txt", "e"})
         QFile::copy(path(QStringLiteral("ok.kvm2")), path(QString::fromUtf8(name)));
     QDir().mkpath(path(QStringLiteral("folder.kvm2")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.kvm2"))).constData(), 0600), 0);
     TOpenFile open(files, world.messages, {QStringLiteral(".kvm"), QStringLiteral(".kvm2")});
 
     struct Case { const char *name; QString refusal; };
@@ -149,7 +168,8 @@ TEST_F(BookVersionTest, OpenAcceptsTheConfiguredExtensionsAndTheTabletOne)
         {"d.txt", QStringLiteral("d.txt は開けません。")},
         {"e", QStringLiteral("e は開けません。")},
         {"missing.kvm2", QStringLiteral("ファイルがありません：") + path(QStringLiteral("missing.kvm2"))},
-        {"folder.kvm2", QStringLiteral("ファイルがありません：") + path(QStringLiteral("folder.kvm2"))},
+        {"folder.kvm2", QStringLiteral("ファイルではなくフォルダーです：") + path(QStringLiteral("folder.kvm2"))},
+        {"pipe.kvm2", QStringLiteral("普通のファイルではありません：") + path(QStringLiteral("pipe.kvm2"))},
     };
     for (const Case &c : cases) {
         world.messages.clear();

@@ -1,3 +1,5 @@
+#include "StaleFolder.h"
+
 #include "persist/TempFiles.h"
 #include "platform/Cp932.h"
 #include "stream/MetaStream.h"
@@ -145,4 +147,31 @@ TEST_F(Fixture, SwitchedOffListDoesNothing)
     // A base folder that cannot be made, and no fallback: off as well.
     TTempFileList none(QStringLiteral("/proc/mirtas-no"), QString(), QString());
     EXPECT_FALSE(none.enabled());
+}
+
+TEST_F(Fixture, FoldersOfProgramsThatAreGoneAreRemovedAtTheNextStart)
+{
+    using mirtas::test::makeStaleFolder;
+    const QString stale = makeStaleFolder(base(), QStringLiteral("mirtas-dead01"));
+    // Not ours to judge: no owner mark, or not our name.
+    const QString unmarked = QDir(base()).filePath(QStringLiteral("mirtas-plain1"));
+    QDir().mkpath(unmarked);
+    const QString foreign = makeStaleFolder(base(), QStringLiteral("other-dead01"));
+    {
+        TTempFileList running(base(), QString(), QString());
+        ASSERT_TRUE(running.enabled());
+        // Marked as held by this program while it runs.
+        EXPECT_TRUE(QFileInfo::exists(running.tempPath().chopped(1) + QStringLiteral(".lock")));
+        EXPECT_FALSE(QFileInfo::exists(stale));
+        EXPECT_TRUE(QFileInfo::exists(unmarked));
+        EXPECT_TRUE(QFileInfo::exists(foreign));
+
+        // A second program leaves the running one's folder alone.
+        TTempFileList second(base(), QString(), QString());
+        EXPECT_TRUE(QFileInfo::exists(running.tempPath()));
+        EXPECT_NE(second.tempPath(), running.tempPath());
+    }
+    // Both went at their end, marks and all.
+    EXPECT_EQ(QDir(base()).entryList({QStringLiteral("mirtas-*")}, QDir::Dirs | QDir::Files),
+              QStringList{QStringLiteral("mirtas-plain1")});
 }
