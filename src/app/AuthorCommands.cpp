@@ -28,6 +28,8 @@
 #include <QPoint>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace mirtas {
 
 namespace {
@@ -68,21 +70,15 @@ bool SameFile(const QString &aA, const QString &aB)
 
 QString TAuthorCommands::DamageText(const QString &aFileName, const TBookLoadResult &aResult)
 {
-    QStringList pages;
-    bool other = false;
-    for (const TLoadWarning &w : aResult.warnings) {
-        if (w.page < 0) {
-            other = true;
-            continue;
-        }
-        const QString name = w.page == 0 ? QStringLiteral("共通ページ") : QString::number(w.page) + QStringLiteral("頁");
-        if (!pages.contains(name))
-            pages << name;
-    }
-    if (other)
-        pages << QStringLiteral("頁以外の部分");
+    QStringList where;
+    for (int page : aResult.damagedPages())
+        where << (page == 0 ? QStringLiteral("共通ページ") : QString::number(page) + QStringLiteral("頁"));
+    const auto outside = std::any_of(aResult.warnings.begin(), aResult.warnings.end(),
+                                     [](const TLoadWarning &w) { return w.lost && w.page < 0; });
+    if (outside)
+        where << QStringLiteral("頁以外の部分");
     return aFileName + QStringLiteral(" には読めない部分がありました。\n読めなかったところは省いて開きました。\n\n")
-           + QStringLiteral("読めなかったところ： ") + pages.join(QStringLiteral("、"));
+           + QStringLiteral("読めなかったところ： ") + where.join(QStringLiteral("、"));
 }
 
 TAuthorCommands::TAuthorCommands(TServices aServices) : FS(aServices)
@@ -169,7 +165,7 @@ bool TAuthorCommands::Open(const QString &aPath)
     if (!result.ok)
         return false; // the book that was open stays, nothing lost
     FDamagedFile.clear();
-    if (!result.warnings.empty()) {
+    if (result.damaged()) {
         // The teacher learns what was lost before working on, and the
         // file it came from is not replaced without a question.
         FDamagedFile = QFileInfo(aPath).absoluteFilePath();
