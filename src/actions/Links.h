@@ -2,7 +2,7 @@
 // Link holders: what an object points at. An action points at the object it
 // changes, a drawable object at the action a click runs. A holder never owns
 // its targets: it keeps plain pointers and drops one as soon as its object
-// is destroyed (it watches the maker context while it has targets).
+// is destroyed (it watches each of its targets).
 #include "model/CommonObj.h"
 #include "model/Link.h"
 #include "model/ModelHooks.h"
@@ -10,8 +10,6 @@
 #include <QPoint>
 
 namespace mirtas {
-
-class TMakeInfo2;
 
 // The holders with targets of their own (all but the null holder).
 class TConcretaLink : public TLink, private IObjWatcher {
@@ -60,13 +58,10 @@ private:
     // DrawLinkLine with the number of holders the drawing may still visit.
     QRect DrawArrows(TCanvas &aCanvas, const QRect &aClipRect, int &aBudget);
     void ObjectGone(const TCommonObj *aObj) override;
-    void Watch();
 
     TCommonObj &FSelf;
-    TMakeInfo2 &FInfo;
-    TObjList FTargets;
+    TObjList FTargets; // each entry registered once with its object
     QPoint FLinkPos{-1, -1};
-    bool FWatching = false;
 };
 
 // Zero or one target.

@@ -84,9 +84,9 @@ void TMetaBook::CloseBook()
     Param.setValue2(-1);
 }
 
-void TMetaBook::Renumber()
+void TMetaBook::Renumber(int aFrom)
 {
-    for (int i = 0; i < PageCount(); ++i)
+    for (int i = std::max(aFrom, 0); i < PageCount(); ++i)
         if (TMetaPage *page = Pages(i))
             page->Param.setObjValue(i);
 }
@@ -99,7 +99,8 @@ TMetaPage *TMetaBook::AdoptPage(std::unique_ptr<TMetaPage> aPage, int aAt)
     if (aAt < 0 || aAt > PageCount())
         aAt = PageCount();
     auto *page = static_cast<TMetaPage *>(FPool->InsertAt(aAt, std::move(aPage)));
-    Renumber();
+    // Only the pages from here on move, so reading a book stays linear.
+    Renumber(aAt);
     return page;
 }
 

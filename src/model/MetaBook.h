@@ -82,8 +82,8 @@ public:
     // become the page size and the pages are renumbered.
     TMetaPage *AdoptPage(std::unique_ptr<TMetaPage> aPage, int aAt = -1);
     std::unique_ptr<TCommonObj> RemoveObj(TCommonObj *aObj) override;
-    // Param.ObjValue := position, for every page.
-    void Renumber();
+    // Param.ObjValue := position, for every page from aFrom on.
+    void Renumber(int aFrom = 0);
 
     QString GetPageName(int aNo) const;
     // A system object of the current page / of the common page.
