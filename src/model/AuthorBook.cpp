@@ -129,11 +129,11 @@ bool TExecBook::ResetPage(TMetaStream &aStream)
         fresh->Param.setObjValue(a);
         FWorkPage = nullptr;
         ExchangePage(std::move(fresh));
-        // ExchangePage made it current; resolve as the opener does.
+        // ExchangePage made it current, which laid it out at the window's
+        // zoom; resolve as the opener does.
         TMetaPage *now = Pages(a);
         if (TMetaPage *common = Pages(0); common && common != now && now->Page0() != common)
             now->SetPage0(common);
-        now->SetZoom(1.0);
         now->ReMake();
         now->UpdateLink(now);
         return true;

@@ -41,9 +41,10 @@ public:
     const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
 
     // The page-clear button: page a (the current one) is read again from the
-    // book as handed over to the lesson (a whole book-file image), at zoom
-    // 1.0. When that book holds no page a, the page is only opened again.
-    // Returns whether the page was read again.
+    // book as handed over to the lesson (a whole book-file image) and laid
+    // out at the window's zoom like the page it replaces. When that book
+    // holds no page a, the page is only opened again. Returns whether the
+    // page was read again.
     bool ResetPage(TMetaStream &aStream);
 };
 

@@ -64,6 +64,18 @@ public:
 
     // Closes the current page and frees all pages; Param.Value2 := -1.
     virtual void CloseBook();
+
+    // The zoom that fits the page to a panel of aPanel pixels (a lesson
+    // window's page panel, which keeps the page's proportions): 1 when the
+    // panel is the page size give or take a pixel, else the larger of panel
+    // height ÷ WinHeight and panel width ÷ WinWidth; a zoom within 0.0005
+    // of 1 is 1. An empty panel gives the current page's zoom.
+    double FitZoom(const QSize &aPanel) const;
+    // Fits the book to the panel: the common page and the current page are
+    // laid out at FitZoom (ZoomShow), which becomes the current page's and
+    // the settings object's zoom; pages of a lesson opened later follow
+    // (TExecPage::Open). Returns the zoom.
+    double Resize(const QSize &aPanel);
     // Empties the stamp and still-picture stores (they join with the media
     // library).
     virtual void Clear() {}
