@@ -194,6 +194,19 @@ QString TSaveBook::SaveFileName(const QString &aBookFile)
         + Info().CreateId() + QLatin1Char(']') + suffix;
 }
 
+QString TSaveBook::SaveToFile(const QString &aBookFile, const TBookWriter &aWrite)
+{
+    if (SavedCount() == 0 || !aWrite)
+        return {};
+    if (FWorkPage) {
+        FWorkPage->Close();
+        FWorkPage = nullptr;
+    }
+    UpdateLinkId();
+    const QString file = SaveFileName(aBookFile);
+    return aWrite(*this, file, kSaveOption) ? file : QString();
+}
+
 void TSaveBook::Clear()
 {
     TMetaBook::CloseBook();

@@ -7,6 +7,7 @@
 #include "model/MetaPage.h"
 #include "model/ObjInfo.h"
 
+#include <QImage>
 #include <functional>
 
 namespace mirtas {
@@ -61,6 +62,11 @@ public:
     void MemoPaint(int aNo, TCanvas &aCanvas);
     // A given page at a zoom from the objects' own drawing (TMetaPage::ZoomPaint).
     void ZoomPaintPage(int aNo, TCanvas &aCanvas, double aZoom);
+    // The picture of page aNo (over its common page) for page lists and the
+    // saved pages: drawn from the objects' own drawing, scaled to fit aBox
+    // with the page's proportions, at 96 dpi. A null image for a page that
+    // does not exist or an empty box.
+    QImage MakeThumbnail(int aNo, const QSize &aBox) const;
 
     // Closes the current page and frees all pages; Param.Value2 := -1.
     virtual void CloseBook();

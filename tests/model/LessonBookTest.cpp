@@ -153,5 +153,23 @@ TEST_F(LessonBookTest, UpdatePaintsOnlyItsRectangle)
     EXPECT_EQ(image.pixelColor(10, 60), QColor(Qt::blue));
 }
 
+TEST_F(LessonBookTest, ThumbnailsShowThePageAsLaidOut)
+{
+    fillBook();
+    TExecBook &book = lesson(fileImage());
+    auto *shape = static_cast<TDrawObj *>(book.Pages(1)->GetItems(0));
+    shape->Param.Coating = true;
+    shape->Param.FaceColor = rgbToColor(0, 0, 0xFF);
+    const QImage atOne = book.MakeThumbnail(1, QSize(160, 160));
+    ASSERT_EQ(atOne.size(), QSize(160, 120)); // the page's proportions
+    EXPECT_EQ(atOne.pixelColor(40, 16), QColor(Qt::blue)); // inside the shape (200, 80) at 0.2
+    EXPECT_EQ(atOne.pixelColor(100, 100), QColor(Qt::white));
+
+    book.Resize(QSize(1000, 750)); // the same picture at any zoom
+    EXPECT_EQ(book.MakeThumbnail(1, QSize(160, 160)), atOne);
+    EXPECT_TRUE(book.MakeThumbnail(7, QSize(160, 120)).isNull());
+    EXPECT_TRUE(book.MakeThumbnail(1, QSize()).isNull());
+}
+
 } // namespace
 } // namespace mirtas::test
