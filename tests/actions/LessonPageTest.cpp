@@ -5,6 +5,7 @@
 
 #include "actions/ActionObj.h"
 #include "model/KvIterator.h"
+#include "platform/GeomFunc.h"
 
 namespace mirtas::test {
 namespace {
@@ -17,6 +18,19 @@ public:
     {
         static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("アクション"), QStringLiteral("グループ"),
                                                  setOf(otAction, otLink), setOf(awAction), nullptr);
+        return info;
+    }
+    const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
+};
+
+// A part the object it belongs to turns about (as a user object's centre).
+class TTestCenter : public TLeafObj {
+public:
+    using TLeafObj::TLeafObj;
+    static const TObjInfo &ClassInfo()
+    {
+        static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("テスト"), QStringLiteral("テスト中心"),
+                                                 setOf(otCenter), 0, nullptr);
         return info;
     }
     const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
@@ -90,6 +104,25 @@ TEST_F(LessonPageTest, TheTraceIteratorFindsObjectsLinkedToATrace)
     trace->Param.ActType = include(trace->Param.ActType, awTrace);
     followed->SetLinkedObj(trace);
     EXPECT_EQ(all(TTraceIterator(*lesson)), TObjList{followed});
+}
+
+TEST_F(LessonPageTest, AnObjectWithACentrePartTurnsAboutIt)
+{
+    TRectangle *f = figure(0, 0);
+    const TGrabRect grabs = f->Points();
+    const TRealPoint dragged{grabs[1].rx + 10, grabs[1].ry + 30};
+    TTestCenter center(info());
+    center.SetRCenter({300, 200});
+    f->SetLinkedObj(&center);
+
+    const double angle = f->RotateAngle(1, {10, 30}, grabs);
+    EXPECT_EQ(f->RCenter(), (TRealPoint{300, 200}));
+    EXPECT_EQ(f->RotateCenter(1, {}), (TRealPoint{300, 200}));
+    EXPECT_NEAR(angle, Bearing({300, 200}, dragged) - Bearing({300, 200}, grabs[1]), 1e-12);
+
+    f->SetLinkedObj(nullptr); // without it: the anchor handle
+    f->RotateAngle(1, {10, 30}, grabs);
+    EXPECT_EQ(f->RCenter(), grabs[size_t(f->AnchorGrab(1))]);
 }
 
 } // namespace
