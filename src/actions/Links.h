@@ -16,6 +16,9 @@ class TConcretaLink : public TLink, private IObjWatcher {
 public:
     explicit TConcretaLink(TCommonObj &aSelf);
     ~TConcretaLink() override;
+    // Each target knows its holder: a copy would not be known.
+    TConcretaLink(const TConcretaLink &) = delete;
+    TConcretaLink &operator=(const TConcretaLink &) = delete;
 
     TCommonObj &Self() const { return FSelf; }
 
