@@ -14,13 +14,9 @@ namespace mirtas {
 
 // ---- every holder with targets ----
 
-TConcretaLink::TConcretaLink(TCommonObj &aSelf) : FSelf(aSelf), FInfo(aSelf.Info()) {}
+TConcretaLink::TConcretaLink(TCommonObj &aSelf) : FSelf(aSelf) {}
 
-TConcretaLink::~TConcretaLink()
-{
-    if (FWatching)
-        FInfo.RemoveWatcher(this);
-}
+TConcretaLink::~TConcretaLink() { ClearTargets(); }
 
 TCommonObj *TConcretaLink::GetLink(int aId) const
 {
@@ -54,47 +50,38 @@ bool TConcretaLink::Holds(const TCommonObj *aContainer, const TCommonObj *aTarge
 
 void TConcretaLink::InsertTarget(int aAt, TCommonObj *aObj)
 {
+    if (!aObj)
+        return;
     aAt = std::clamp(aAt, 0, int(FTargets.size()));
+    aObj->AddWatcher(this);
     FTargets.insert(FTargets.begin() + aAt, aObj);
-    Watch();
 }
 
 void TConcretaLink::ReplaceTarget(int aAt, TCommonObj *aObj)
 {
-    if (aAt >= 0 && aAt < int(FTargets.size()))
-        FTargets[size_t(aAt)] = aObj;
+    if (!aObj || aAt < 0 || aAt >= int(FTargets.size()))
+        return;
+    aObj->AddWatcher(this);
+    std::swap(FTargets[size_t(aAt)], aObj);
+    aObj->RemoveWatcher(this);
 }
 
 void TConcretaLink::EraseTarget(int aAt)
 {
     if (aAt < 0 || aAt >= int(FTargets.size()))
         return;
+    FTargets[size_t(aAt)]->RemoveWatcher(this);
     FTargets.erase(FTargets.begin() + aAt);
-    if (FTargets.empty())
-        ClearTargets();
 }
 
 void TConcretaLink::ClearTargets()
 {
+    for (TCommonObj *target : FTargets)
+        target->RemoveWatcher(this);
     FTargets.clear();
-    if (FWatching) {
-        FInfo.RemoveWatcher(this);
-        FWatching = false;
-    }
 }
 
-// Only holders with targets watch, so that the many objects without a link
-// cost nothing when others are destroyed.
-void TConcretaLink::Watch()
-{
-    if (!FWatching) {
-        FInfo.AddWatcher(this);
-        FWatching = true;
-    }
-}
-
-// Called while the context walks its watchers: only the reference goes
-// (the holder stays registered until it is next changed or destroyed).
+// The target has gone and has already let go of this holder.
 void TConcretaLink::ObjectGone(const TCommonObj *aObj)
 {
     FTargets.erase(std::remove(FTargets.begin(), FTargets.end(), aObj), FTargets.end());

@@ -2,7 +2,7 @@
 // Link holders: what an object points at. An action points at the object it
 // changes, a drawable object at the action a click runs. A holder never owns
 // its targets: it keeps plain pointers and drops one as soon as its object
-// is destroyed (it watches the maker context while it has targets).
+// is destroyed (it watches each of its targets).
 #include "model/CommonObj.h"
 #include "model/Link.h"
 #include "model/ModelHooks.h"
@@ -11,13 +11,14 @@
 
 namespace mirtas {
 
-class TMakeInfo2;
-
 // The holders with targets of their own (all but the null holder).
 class TConcretaLink : public TLink, private IObjWatcher {
 public:
     explicit TConcretaLink(TCommonObj &aSelf);
     ~TConcretaLink() override;
+    // Each target knows its holder: a copy would not be known.
+    TConcretaLink(const TConcretaLink &) = delete;
+    TConcretaLink &operator=(const TConcretaLink &) = delete;
 
     TCommonObj &Self() const { return FSelf; }
 
@@ -60,13 +61,10 @@ private:
     // DrawLinkLine with the number of holders the drawing may still visit.
     QRect DrawArrows(TCanvas &aCanvas, const QRect &aClipRect, int &aBudget);
     void ObjectGone(const TCommonObj *aObj) override;
-    void Watch();
 
     TCommonObj &FSelf;
-    TMakeInfo2 &FInfo;
-    TObjList FTargets;
+    TObjList FTargets; // each entry registered once with its object
     QPoint FLinkPos{-1, -1};
-    bool FWatching = false;
 };
 
 // Zero or one target.

@@ -129,11 +129,11 @@ bool TExecBook::ResetPage(TMetaStream &aStream)
         fresh->Param.setObjValue(a);
         FWorkPage = nullptr;
         ExchangePage(std::move(fresh));
-        // ExchangePage made it current; resolve as the opener does.
+        // ExchangePage made it current, which laid it out at the window's
+        // zoom; resolve as the opener does.
         TMetaPage *now = Pages(a);
         if (TMetaPage *common = Pages(0); common && common != now && now->Page0() != common)
             now->SetPage0(common);
-        now->SetZoom(1.0);
         now->ReMake();
         now->UpdateLink(now);
         return true;
@@ -192,6 +192,19 @@ QString TSaveBook::SaveFileName(const QString &aBookFile)
     const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
     return file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("[保存")
         + Info().CreateId() + QLatin1Char(']') + suffix;
+}
+
+QString TSaveBook::SaveToFile(const QString &aBookFile, const TBookWriter &aWrite)
+{
+    if (SavedCount() == 0 || !aWrite)
+        return {};
+    if (FWorkPage) {
+        FWorkPage->Close();
+        FWorkPage = nullptr;
+    }
+    UpdateLinkId();
+    const QString file = SaveFileName(aBookFile);
+    return aWrite(*this, file, kSaveOption) ? file : QString();
 }
 
 void TSaveBook::Clear()

@@ -41,15 +41,20 @@ public:
     const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
 
     // The page-clear button: page a (the current one) is read again from the
-    // book as handed over to the lesson (a whole book-file image), at zoom
-    // 1.0. When that book holds no page a, the page is only opened again.
-    // Returns whether the page was read again.
+    // book as handed over to the lesson (a whole book-file image) and laid
+    // out at the window's zoom like the page it replaces. When that book
+    // holds no page a, the page is only opened again. Returns whether the
+    // page was read again.
     bool ResetPage(TMetaStream &aStream);
 };
 
 class TSaveBook : public TMetaBook {
 public:
     static constexpr std::int32_t kDefaultLimit = 32;
+    // The save option its files are written with.
+    static inline const QString kSaveOption = QStringLiteral("頁保存");
+    // The book-file writer: writes aBook to aFile with a save option.
+    using TBookWriter = std::function<bool(TMetaBook &aBook, const QString &aFile, const QString &aOption)>;
 
     explicit TSaveBook(TMakeInfo2 &aInfo);
     static const TObjInfo &ClassInfo();
@@ -66,6 +71,11 @@ public:
     // after that file + "[保存" + a fresh id + "]" + its extension. Only the
     // book file's own name is used, never text stored inside the book.
     QString SaveFileName(const QString &aBookFile);
+    // Writes the saved pages to SaveFileName (aBookFile) with kSaveOption
+    // through aWrite: the page shown is closed first and the stored link ids
+    // are refreshed. Returns the file written; empty when no page is saved
+    // or the writer failed.
+    QString SaveToFile(const QString &aBookFile, const TBookWriter &aWrite);
     // Frees the saved pages; ClearFlag := false.
     void Clear() override;
     void CloseBook() override;

@@ -4,6 +4,7 @@
 #include "model/CustomMaker.h"
 #include "model/Exe.h"
 #include "model/MakeInfo.h"
+#include "model/ModelHooks.h"
 #include "model/ObjInfo.h"
 #include "model/ObjectRecord.h"
 #include "platform/Canvas.h"
@@ -11,6 +12,7 @@
 #include "stream/LengthWord.h"
 #include "stream/MetaStream.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mirtas {
@@ -19,7 +21,14 @@ TCommonObj::TCommonObj(TMakeInfo2 &aInfo) : FInfo(aInfo) {}
 
 TCommonObj::TCommonObj(TMakeInfo2 &aInfo, const TObjParam &aParam) : Param(aParam), FInfo(aInfo) {}
 
-TCommonObj::~TCommonObj() { FInfo.NotifyGone(this); }
+TCommonObj::~TCommonObj()
+{
+    FInfo.NotifyGone(this);
+    // Taken out first: a watcher that lets go of this node now finds nothing.
+    const std::vector<IObjWatcher *> watchers = std::move(FWatchers);
+    for (IObjWatcher *watcher : watchers)
+        watcher->ObjectGone(this);
+}
 
 void TCommonObj::AfterCreate()
 {
@@ -193,6 +202,23 @@ TGrabInfo &TCommonObj::EnsureGrabInfo()
 void TCommonObj::SetMaker(std::unique_ptr<TCustomMaker> aMaker) { FMaker = std::move(aMaker); }
 
 void TCommonObj::SetEx(std::unique_ptr<TExe> aEx) { FEx = std::move(aEx); }
+
+void TCommonObj::AddWatcher(IObjWatcher *aWatcher)
+{
+    if (aWatcher)
+        FWatchers.push_back(aWatcher);
+}
+
+// Watchers mostly let go in the reverse order of registering (a pool frees
+// its children from the back), so the search starts at the end.
+void TCommonObj::RemoveWatcher(IObjWatcher *aWatcher)
+{
+    const auto at = std::find(FWatchers.rbegin(), FWatchers.rend(), aWatcher);
+    if (at == FWatchers.rend())
+        return;
+    *at = FWatchers.back();
+    FWatchers.pop_back();
+}
 
 TCommonObj *TCommonObj::相互Link(TCommonObj *aObj) const
 {

@@ -26,6 +26,7 @@ class TLink;
 class TMakeInfo2;
 class TMetaStream;
 class IGrabHandle;
+class IObjWatcher;
 class IOwnGrab;
 struct TObjInfo;
 // An interaction state class of the mouse handlers (defined above the model).
@@ -177,6 +178,14 @@ public:
     // that has this node among its own children.
     TCommonObj *相互Link(TCommonObj *aObj) const;
 
+    // A non-owning reference to this node (a link holder, a proxy) registers
+    // here and is told (ObjectGone) when the node goes, so that freeing a
+    // node costs only its own watchers, however many references the book
+    // holds elsewhere. Each AddWatcher is matched by one RemoveWatcher,
+    // unless the node has gone first.
+    void AddWatcher(IObjWatcher *aWatcher);
+    void RemoveWatcher(IObjWatcher *aWatcher);
+
     QString Name;       // display name + "[" + id in base 62 + "]"
     TObjParam Param;
 
@@ -200,6 +209,7 @@ protected:
 private:
     TMakeInfo2 &FInfo;
     TCustomCompo *FParent = nullptr;
+    std::vector<IObjWatcher *> FWatchers;
 };
 
 // Makes a node of class T the way the registry does.

@@ -3,6 +3,7 @@
 #include "model/CustomMaker.h"
 #include "model/MakeInfo.h"
 #include "model/MetaObj.h"
+#include "model/MetaPage.h"
 #include "model/ModelHooks.h"
 #include "model/NullObj.h"
 #include "model/ObjInfo.h"
@@ -32,6 +33,7 @@ void TDrawExe::DoAct(TCommonObj *aClient)
     const TExeType exe = act.ExeType;
     if (has(exe, exShow) || has(exe, exHide) || has(exe, exAlt))
         OnOff(exe);
+    const QRect before = FObj.BoundsRect();
     if (has(exe, exMove))
         Move(act);
     if (has(exe, exRotate))
@@ -42,8 +44,47 @@ void TDrawExe::DoAct(TCommonObj *aClient)
         ActTurnUpside();
     if (has(exe, exScaling))
         ActScale(act.Scaling);
-    // The sprite background (while animations run) and the handle set of
-    // the grabbed object follow with the compositor and the mouse handler.
+    // Where the object was is repainted too. The sprite background (while
+    // animations run) and the handle set of the grabbed object follow with
+    // the compositor and the mouse handler.
+    if (FObj.BoundsRect() != before)
+        Repaint(before.united(FObj.BoundsRect()));
+}
+
+void TDrawExe::Repaint(const QRect &aArea) const
+{
+    if (IPageSurface *surface = Info().Base) {
+        const int grow = RoundEven(FObj.Param.Width / 2.0 + 0.1);
+        surface->InvalidateRect(aArea.adjusted(-grow, -grow, grow, grow), true);
+    }
+}
+
+QRect TDrawExe::PageArea() const
+{
+    for (const TCustomCompo *parent = FObj.Parent(); parent; parent = parent->Parent())
+        if (const auto *page = dynamic_cast<const TMetaPage *>(parent))
+            return page->BoundsRect();
+    return {};
+}
+
+TRealPoint TDrawExe::KeptOnPage(TRealPoint aOffset) const
+{
+    const QRect page = PageArea();
+    const QRect obj = FObj.BoundsRect();
+    if (page.isEmpty())
+        return aOffset;
+    // Per direction: an object no larger than the page stops at its edge,
+    // and one already over an edge goes no further that way.
+    auto keep = [](double d, int lo, int hi, int pageLo, int pageHi) {
+        if (hi - lo > pageHi - pageLo)
+            return d;
+        if (d > 0)
+            return std::min(d, std::max(0.0, double(pageHi - hi)));
+        return std::max(d, std::min(0.0, double(pageLo - lo)));
+    };
+    aOffset.rx = keep(aOffset.rx, obj.left(), obj.left() + obj.width(), page.left(), page.left() + page.width());
+    aOffset.ry = keep(aOffset.ry, obj.top(), obj.top() + obj.height(), page.top(), page.top() + page.height());
+    return aOffset;
 }
 
 bool TDrawExe::OnOff(TExeType pExec)
@@ -59,10 +100,7 @@ bool TDrawExe::OnOff(TExeType pExec)
     FObj.Param.ActType = visible ? include(FObj.Param.ActType, atShow) : exclude(FObj.Param.ActType, atShow);
     if (visible && FObj.Param.Transparency != 0)
         FObj.ReMake();
-    if (IPageSurface *surface = Info().Base) {
-        const int grow = RoundEven(FObj.Param.Width / 2.0 + 0.1);
-        surface->InvalidateRect(FObj.BoundsRect().adjusted(-grow, -grow, grow, grow), true);
-    }
+    Repaint(FObj.BoundsRect());
     return true;
 }
 
@@ -79,13 +117,12 @@ void TDrawExe::Move(const TActParam &aActValue)
         return;
     if (std::abs(offset.rx) < 0.01 && std::abs(offset.ry) < 0.01)
         return;
-    // Keeping the object inside the mouse handler's bounds joins with the handler.
-    Move(offset);
+    Move(KeptOnPage(offset));
 }
 
 void TDrawExe::Move(const TRealPoint &pOffset)
 {
-    if (!std::isfinite(pOffset.rx) || !std::isfinite(pOffset.ry))
+    if (!std::isfinite(pOffset.rx) || !std::isfinite(pOffset.ry) || (pOffset.rx == 0.0 && pOffset.ry == 0.0))
         return;
     TGrabRect grabs;
     FObj.PolygonToGrab(grabs);

@@ -20,14 +20,18 @@ public:
     // When aClient is an action object (IActionParam), its effects in this
     // order: exShow / exHide / exAlt, exMove, exRotate, exLineSymm,
     // exTurnUpside, exScaling. A value that is not finite, and a scaling
-    // that is not positive, leave its effect out.
+    // that is not positive, leave its effect out. When the object's bounds
+    // changed, the old and the new area are repainted.
     void DoAct(TCommonObj *aClient) override;
     // exShow shows, then exHide hides, then exAlt shows exactly when the
     // object's atShow bit is clear; atShow then records the visibility. A
     // shown translucent object is rebuilt; its area is repainted. True.
     bool OnOff(TExeType pExec) override;
     // By MovePos, scaled by the zoom when it is not within 0.001 of 1;
-    // offsets below 0.01 in both directions move nothing.
+    // offsets below 0.01 in both directions move nothing. The object stays
+    // on its page: it stops at the page's edge, and one already over an
+    // edge goes no further that way (an object larger than the page is not
+    // held in that direction).
     void Move(const TActParam &aActValue) override;
     // Every handle point by the offset; the picture is rebuilt.
     void Move(const TRealPoint &pOffset);
@@ -54,6 +58,12 @@ protected:
 private:
     // The maker takes the handle points and rebuilds the object.
     void Apply(const TGrabRect &aGrabs);
+    // Repaints an area of the page, grown by half the line width.
+    void Repaint(const QRect &aArea) const;
+    // The bounds of the page the object lies on; empty when on none.
+    QRect PageArea() const;
+    // aOffset limited so that the object stays on its page.
+    TRealPoint KeptOnPage(TRealPoint aOffset) const;
 
     TDrawObj &FObj;
 };

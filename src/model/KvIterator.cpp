@@ -1,5 +1,7 @@
 #include "model/KvIterator.h"
 
+#include "model/Link.h"
+
 namespace mirtas {
 
 TKvIterator::TKvIterator(std::vector<const TCustomCompo *> aRoots, TFilter aFilter)
@@ -44,6 +46,27 @@ std::unique_ptr<TKvIterator> TCompoIterator(const TCustomCompo &aCompo, TKvItera
 std::unique_ptr<TKvIterator> TRectIterator(const TCustomCompo &aCompo, const QRect &aRect)
 {
     return TCompoIterator(aCompo, [aRect](const TCommonObj &o) { return o.BoundsRect().intersects(aRect); });
+}
+
+std::unique_ptr<TKvIterator> TLinkIterator(const TCustomCompo &aCompo, const TCommonObj &aTarget)
+{
+    return TCompoIterator(aCompo, [target = &aTarget](const TCommonObj &o) {
+        const TLink *link = o.GetLink();
+        if (!link)
+            return false;
+        for (int i = 0; i < link->LinkCount(); ++i)
+            if (link->GetLink(i) == target)
+                return true;
+        return false;
+    });
+}
+
+std::unique_ptr<TKvIterator> TTraceIterator(const TCustomCompo &aCompo)
+{
+    return TCompoIterator(aCompo, [](const TCommonObj &o) {
+        const TCommonObj *linked = o.LinkedObj();
+        return linked && inSet(linked->Param.ActType, awTrace);
+    });
 }
 
 } // namespace mirtas

@@ -58,5 +58,10 @@ private:
 std::unique_ptr<TKvIterator> TCompoIterator(const TCustomCompo &aCompo, TKvIterator::TFilter aFilter = {});
 // The objects of a composite whose bounds meet a rectangle.
 std::unique_ptr<TKvIterator> TRectIterator(const TCustomCompo &aCompo, const QRect &aRect);
+// The objects of a composite whose link holder has aTarget among its targets.
+std::unique_ptr<TKvIterator> TLinkIterator(const TCustomCompo &aCompo, const TCommonObj &aTarget);
+// The objects of a composite that leave a trace when they move: those
+// linked to an object whose own kinds hold awTrace (a trace object).
+std::unique_ptr<TKvIterator> TTraceIterator(const TCustomCompo &aCompo);
 
 } // namespace mirtas

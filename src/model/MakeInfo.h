@@ -129,8 +129,10 @@ public:
     // it; until then drawable objects have no link and walks end at them.
     std::function<std::unique_ptr<TLink>(TCommonObj &aOwner)> MakeDrawLink;
 
-    // Non-owning references to nodes register here to be cleared when the
-    // node goes.
+    // Watchers of every node: the few that live as long as a window (the
+    // settings object, the mouse handler, the history) and may point at any
+    // node. A reference to one node registers with that node instead
+    // (TCommonObj::AddWatcher), so that freeing a book stays linear.
     void AddWatcher(IObjWatcher *aWatcher);
     void RemoveWatcher(IObjWatcher *aWatcher);
     void NotifyGone(const TCommonObj *aObj);

@@ -2,10 +2,12 @@
 
 #include "model/MakeInfo.h"
 #include "model/ObjectRecord.h"
+#include "platform/Canvas.h"
 #include "platform/Cp932.h"
 #include "stream/LengthWord.h"
 #include "stream/MetaStream.h"
 
+#include <QPainter>
 #include <QtEndian>
 #include <algorithm>
 
@@ -74,6 +76,28 @@ void TMetaBook::ZoomPaintPage(int aNo, TCanvas &aCanvas, double aZoom)
         page->ZoomPaint(aCanvas, aZoom);
 }
 
+QImage TMetaBook::MakeThumbnail(int aNo, const QSize &aBox) const
+{
+    TMetaPage *page = Pages(aNo);
+    if (!page || aBox.isEmpty() || WinWidth <= 0 || WinHeight <= 0 || !(page->Zoom() > 0.0))
+        return {};
+    // The page size as the page is laid out (a lesson page at its zoom).
+    const QSizeF size = QSizeF(WinWidth, WinHeight) * page->Zoom();
+    const double scale = std::min(aBox.width() / size.width(), aBox.height() / size.height());
+    QImage image(std::clamp(qRound(size.width() * scale), 1, aBox.width()),
+                 std::clamp(qRound(size.height() * scale), 1, aBox.height()), QImage::Format_RGB32);
+    // At 96 dpi whatever the screen, so that a page always gives the same picture.
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(image.rect());
+    TCanvas canvas(painter);
+    page->ZoomPaint(canvas, scale);
+    return image;
+}
+
 void TMetaBook::CloseBook()
 {
     if (FWorkPage)
@@ -85,9 +109,9 @@ void TMetaBook::CloseBook()
     Param.setValue2(-1);
 }
 
-void TMetaBook::Renumber()
+void TMetaBook::Renumber(int aFrom)
 {
-    for (int i = 0; i < PageCount(); ++i)
+    for (int i = std::max(aFrom, 0); i < PageCount(); ++i)
         if (TMetaPage *page = Pages(i))
             page->Param.setObjValue(i);
 }
@@ -100,7 +124,8 @@ TMetaPage *TMetaBook::AdoptPage(std::unique_ptr<TMetaPage> aPage, int aAt)
     if (aAt < 0 || aAt > PageCount())
         aAt = PageCount();
     auto *page = static_cast<TMetaPage *>(FPool->InsertAt(aAt, std::move(aPage)));
-    Renumber();
+    // Only the pages from here on move, so reading a book stays linear.
+    Renumber(aAt);
     return page;
 }
 

@@ -8,6 +8,7 @@
 #include "model/ObjInfo.h"
 #include "model/StoredPictures.h"
 
+#include <QImage>
 #include <functional>
 
 namespace mirtas {
@@ -62,10 +63,27 @@ public:
     void MemoPaint(int aNo, TCanvas &aCanvas);
     // A given page at a zoom from the objects' own drawing (TMetaPage::ZoomPaint).
     void ZoomPaintPage(int aNo, TCanvas &aCanvas, double aZoom);
+    // The picture of page aNo (over its common page) for page lists and the
+    // saved pages: drawn from the objects' own drawing, scaled to fit aBox
+    // with the page's proportions, at 96 dpi. A null image for a page that
+    // does not exist or an empty box.
+    QImage MakeThumbnail(int aNo, const QSize &aBox) const;
 
     // Closes the current page and frees all pages and the stored pictures;
     // Param.Value2 := -1.
     virtual void CloseBook();
+
+    // The zoom that fits the page to a panel of aPanel pixels (a lesson
+    // window's page panel, which keeps the page's proportions): 1 when the
+    // panel is the page size give or take a pixel, else the larger of panel
+    // height ÷ WinHeight and panel width ÷ WinWidth; a zoom within 0.0005
+    // of 1 is 1. An empty panel gives the current page's zoom.
+    double FitZoom(const QSize &aPanel) const;
+    // Fits the book to the panel: the common page and the current page are
+    // laid out at FitZoom (ZoomShow), which becomes the current page's and
+    // the settings object's zoom; pages of a lesson opened later follow
+    // (TExecPage::Open). Returns the zoom.
+    double Resize(const QSize &aPanel);
     // Empties the stamp and still-picture stores (they join with the media
     // library).
     virtual void Clear() {}
@@ -84,8 +102,8 @@ public:
     // become the page size and the pages are renumbered.
     TMetaPage *AdoptPage(std::unique_ptr<TMetaPage> aPage, int aAt = -1);
     std::unique_ptr<TCommonObj> RemoveObj(TCommonObj *aObj) override;
-    // Param.ObjValue := position, for every page.
-    void Renumber();
+    // Param.ObjValue := position, for every page from aFrom on.
+    void Renumber(int aFrom = 0);
 
     QString GetPageName(int aNo) const;
     // A system object of the current page / of the common page.

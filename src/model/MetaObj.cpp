@@ -1,6 +1,7 @@
 #include "model/MetaObj.h"
 
 #include "model/DrawExe.h"
+#include "model/Link.h"
 #include "model/MakeInfo.h"
 #include "model/MakeObj.h"
 #include "model/ObjInfo.h"
@@ -463,13 +464,23 @@ void TDrawObj::Rotate(double aAngle, TGrabRect *aPoints)
     points = RotateAbout(points, FRCenter, aAngle);
 }
 
+const TCommonObj *TDrawObj::CenterPart() const
+{
+    const TLink *link = GetLink();
+    for (int i = 0; link && i < link->LinkCount(); ++i)
+        if (const TCommonObj *part = link->GetLink(i); part && inSet(part->GetObjInfo().FormType, otCenter))
+            return part;
+    return nullptr;
+}
+
 double TDrawObj::RotateAngle(int aGrabNo, const TRealPoint &aOffSet, const TGrabRect &aRect)
 {
     const int anchor = AnchorGrab(aGrabNo);
     if (anchor < 0 || size_t(anchor) >= aRect.size() || aGrabNo < 0 || size_t(aGrabNo) >= aRect.size()
         || !finite(aOffSet))
         return 0.0;
-    FRCenter = aRect[size_t(anchor)];
+    const TCommonObj *part = CenterPart();
+    FRCenter = part ? part->RCenter() : aRect[size_t(anchor)];
     const TRealPoint &before = aRect[size_t(aGrabNo)];
     const TRealPoint dragged{before.rx + aOffSet.rx, before.ry + aOffSet.ry};
     return Bearing(FRCenter, dragged) - Bearing(FRCenter, before);
@@ -477,6 +488,8 @@ double TDrawObj::RotateAngle(int aGrabNo, const TRealPoint &aOffSet, const TGrab
 
 TRealPoint TDrawObj::RotateCenter(int aGrabNo, const TRealPoint &) const
 {
+    if (const TCommonObj *part = CenterPart())
+        return part->RCenter();
     const int anchor = AnchorGrab(aGrabNo);
     return anchor >= 0 && size_t(anchor) < FPolygon.size() ? FPolygon[size_t(anchor)] : FRCenter;
 }

@@ -169,12 +169,17 @@ public:
     // the screen, about RCenter. An angle that is not finite turns nothing.
     virtual void Rotate(double aAngle, TGrabRect *aPoints = nullptr);
     // Turning by dragging handle aGrabNo of aRect by aOffSet: 0 when the
-    // handle has no anchor; otherwise RCenter becomes the anchor's point
-    // and the answer is the bearing of the dragged point about it minus the
-    // bearing of the handle's point before the drag.
+    // handle has no anchor; otherwise RCenter becomes the anchor's point (or
+    // the centre part's rotation centre, when the object has one) and the
+    // answer is the bearing of the dragged point about it minus the bearing
+    // of the handle's point before the drag.
     virtual double RotateAngle(int aGrabNo, const TRealPoint &aOffSet, const TGrabRect &aRect);
-    // The anchor handle's point (RCenter when the handle has none).
+    // The centre part's rotation centre; else the anchor handle's point
+    // (RCenter when the handle has none).
     virtual TRealPoint RotateCenter(int aGrabNo, const TRealPoint &aOffSet) const;
+    // The part the object turns about: the first object it is linked to
+    // whose class is a centre class (otCenter); none when there is none.
+    const TCommonObj *CenterPart() const;
     // Brush solid in FaceColor when painted, else clear; pen clear when the
     // line colour is "none", else the settings object's zoom-aware pen.
     virtual void SetDrawStyle(TCanvas &aCanvas);

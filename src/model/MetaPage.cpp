@@ -181,10 +181,4 @@ const TObjInfo &TExecPage::ClassInfo()
     return info;
 }
 
-void TExecPage::Open(int aPNo)
-{
-    TMetaPage::Open(aPNo);
-    FOpen済 = true;
-}
-
 } // namespace mirtas

@@ -49,6 +49,12 @@ public:
     // The settings object's zoom and this page's become aZoom; the common
     // page takes the same zoom.
     void SetZoom(double aZoom);
+    // Lays the page out at aZoom (a lesson page is shown at the size of its
+    // window): every object is scaled about the page's origin by aZoom ÷
+    // the page's zoom and rebuilt, the page's bounds become the book's page
+    // size × aZoom and the page's zoom aZoom. A zoom that is not a positive
+    // number, or one the page already has, changes nothing.
+    void ZoomShow(double aZoom);
 
     void Open(int aPNo) override;
     // The settings object closes the page first; the system objects are
@@ -102,7 +108,24 @@ public:
     using TMetaPage::TMetaPage;
     static const TObjInfo &ClassInfo();
     const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
+    // The page (and its common page) is first laid out at the settings
+    // object's zoom, so that a page turned to looks like the page before.
     void Open(int aPNo) override;
+    // The frontmost object hit. Where there is none, the page-turning
+    // action that makes the free page area its button: an action object
+    // whose own kinds hold awPage and that no object of the page links to
+    // (the frontmost such). None otherwise.
+    TCommonObj *Search(const TRealPoint &aPos, TSearch aKind) override;
+    // Repaints a rectangle of the page (over its common page) onto aCanvas;
+    // nothing is drawn outside aRect.
+    void Update(TCanvas &aCanvas, const QRect &aRect);
+    // The objects dragged together with aSelf: every group action
+    // ("グループ") of the page whose own kinds hold atDrag and whose members
+    // include aSelf gives its members that can be reshaped and are shown.
+    // Each is appended to aMembers unless already there; returns how many
+    // were appended.
+    int GetColleague(const TCommonObj &aSelf, TObjList &aMembers) const;
+
     // Opened once in this lesson.
     bool FOpen済 = false;
 };

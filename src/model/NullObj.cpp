@@ -21,10 +21,20 @@ const TObjInfo &TNullObj::ClassInfo()
 
 TProxy::TProxy(TMakeInfo2 &aInfo, TCommonObj *aSelf) : TCommonObj(aInfo), FSelf(aSelf)
 {
-    aInfo.AddWatcher(this);
+    if (FSelf)
+        FSelf->AddWatcher(this);
 }
 
-TProxy::~TProxy() { Info().RemoveWatcher(this); }
+TProxy::~TProxy() { SetSelf(nullptr); }
+
+void TProxy::SetSelf(TCommonObj *aSelf)
+{
+    if (FSelf)
+        FSelf->RemoveWatcher(this);
+    FSelf = aSelf;
+    if (FSelf)
+        FSelf->AddWatcher(this);
+}
 
 const TObjInfo &TProxy::GetObjInfo() const
 {

@@ -25,7 +25,7 @@ public:
     ~TProxy() override;
 
     TCommonObj *Self() const { return FSelf; }
-    void SetSelf(TCommonObj *aSelf) { FSelf = aSelf; }
+    void SetSelf(TCommonObj *aSelf);
     const TObjInfo &GetObjInfo() const override;
     void CreateMode(TSysMode aMode) override;
 

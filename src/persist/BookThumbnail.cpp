@@ -1,11 +1,9 @@
 #include "persist/BookThumbnail.h"
 
 #include "model/MetaBook.h"
-#include "platform/Canvas.h"
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QPainter>
 #include <algorithm>
 
 namespace mirtas {
@@ -18,23 +16,15 @@ constexpr int kPngQuality = 50;
 
 QImage paintBookThumbnail(TMetaBook &aBook)
 {
-    const int w = std::max(1, aBook.WinWidth);
-    const int h = std::max(1, aBook.WinHeight);
-    const double scale = std::min(double(kThumbnailWidth) / w, double(kThumbnailHeight) / h);
-    const QSize size(std::clamp(qRound(w * scale), 1, kThumbnailWidth),
-                     std::clamp(qRound(h * scale), 1, kThumbnailHeight));
-    QImage image(size, QImage::Format_RGB32);
+    const QSize box(kThumbnailWidth, kThumbnailHeight);
+    QImage image = aBook.MakeThumbnail(aBook.Pages(1) ? 1 : 0, box);
+    if (image.isNull()) {
+        const QSize page(std::max(1, aBook.WinWidth), std::max(1, aBook.WinHeight));
+        image = QImage(page.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        image.fill(Qt::white);
+    }
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
-    image.fill(Qt::white);
-    TMetaPage *page = aBook.Pages(1) ? aBook.Pages(1) : aBook.Pages(0);
-    if (!page)
-        return image;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(image.rect());
-    TCanvas canvas(painter);
-    page->ZoomPaint(canvas, scale);
     return image;
 }
 

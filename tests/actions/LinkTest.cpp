@@ -221,6 +221,16 @@ TEST_F(LinkTest, DestroyedTargetsLeaveTheirHolders)
     multi->AddLink(g);
     multi.reset();
     page->RemoveObj(g);
+
+    // A single holder given another target lets go of the old one.
+    TRectangle *h = figure();
+    TRectangle *k = figure();
+    TFor_Action *b = action(bits({exHide}), h);
+    b->SetLinkedObj(k);
+    page->RemoveObj(h);
+    EXPECT_EQ(b->LinkedObj(), k);
+    page->RemoveObj(k);
+    EXPECT_EQ(b->LinkedObj(), nullptr);
 }
 
 TEST_F(LinkTest, ArrowsRunFromTheSelectionAlongTheLinks)

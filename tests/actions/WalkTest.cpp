@@ -6,6 +6,7 @@
 #include "actions/ActionObj.h"
 #include "model/Exe.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -71,6 +72,16 @@ public:
     const TObjInfo &GetObjInfo() const override { return TNullObj::ClassInfo(); }
     void ReMake() override { ++Rebuilt; }
     int Rebuilt = 0;
+};
+
+// The page surface: what the walk asked to repaint with the background.
+struct TRecordingSurface : IPageSurface {
+    void InvalidateRect(const QRect &aRect, bool aEraseBack) override
+    {
+        if (aEraseBack)
+            erased.push_back(aRect);
+    }
+    std::vector<QRect> erased;
 };
 
 class WalkTest : public ActionTest {
@@ -142,6 +153,44 @@ TEST_F(WalkTest, ClicksApplyTheirActionsAndWalksEnd)
              click(*button(a));
              EXPECT_EQ(f->Points(), moved(before, 15, 0));
              ctx->SysInfo().SetZoom(1.0);
+         }},
+        {"a move stops at the page's edge",
+         [&] {
+             TRectangle *f = figure(600, 10);
+             TFor_Action *a = action(bits({exMove}), f);
+             a->ActParam.MovePosX = 100;
+             const TGrabRect before = f->Points();
+             const QRect b = f->BoundsRect();
+             click(*button(a));
+             EXPECT_EQ(f->Points(), moved(before, 800 - (b.left() + b.width()), 0));
+         }},
+        {"an object over the edge goes no further out but comes back",
+         [&] {
+             TRectangle *f = figure(700, 10);
+             TFor_Action *out = action(bits({exMove}), f);
+             out->ActParam.MovePosX = 10;
+             out->ActParam.MovePosY = 20;
+             TFor_Action *back = action(bits({exMove}), f);
+             back->ActParam.MovePosX = -10;
+             const TGrabRect before = f->Points();
+             click(*button(out));
+             EXPECT_EQ(f->Points(), moved(before, 0, 20));
+             click(*button(back));
+             EXPECT_EQ(f->Points(), moved(before, -10, 20));
+         }},
+        {"the place left and the place reached are repainted",
+         [&] {
+             TRectangle *f = figure(100, 100);
+             TFor_Action *a = action(bits({exMove}), f);
+             a->ActParam.MovePosX = 50;
+             const QRect before = f->BoundsRect();
+             TRecordingSurface surface;
+             info().Base = &surface;
+             click(*button(a));
+             info().Base = nullptr;
+             const QRect both = before.united(f->BoundsRect());
+             EXPECT_TRUE(std::any_of(surface.erased.begin(), surface.erased.end(),
+                                     [&](const QRect &r) { return r.contains(both); }));
          }},
         {"an action aimed at the clicked object applies once per click",
          [&] {
