@@ -210,7 +210,7 @@ void TSingleLinkAction::SaveOption(TMetaStream &aStream) const
     aStream.writeActParam(ActParam);
     if (GetLink()) {
         const TCommonObj *target = LinkedObj();
-        aStream.writeInt64(target ? target->Id() : 0);
+        aStream.writeInt64(target ? target->Id() : KeepsStoredLink() ? FTargetId : 0);
     }
 }
 
@@ -230,6 +230,7 @@ TMultiLinkAction::TMultiLinkAction(TMakeInfo2 &aInfo, const TObjParam &aParam) :
 void TMultiLinkAction::LoadOption(TMetaStream &aStream)
 {
     FTargetId.clear();
+    FKeptIds.clear();
     const std::int32_t count = aStream.readInt32();
     const qint64 present = aStream.remaining() / qint64(sizeof(std::int64_t));
     const qint64 n = std::clamp<qint64>(count, 0, present);
@@ -242,20 +243,29 @@ void TMultiLinkAction::SaveOption(TMetaStream &aStream) const
 {
     const TLink *link = GetLink();
     const int count = link ? link->LinkCount() : 0;
-    aStream.writeInt32(count);
+    aStream.writeInt32(count + int(FKeptIds.size()));
     for (int i = 0; i < count; ++i) {
         const TCommonObj *target = link->GetLink(i);
         aStream.writeInt64(target ? target->Id() : 0);
     }
+    for (const std::int64_t id : FKeptIds)
+        aStream.writeInt64(id);
 }
 
 void TMultiLinkAction::UpdateLink(TCustomCompo *aCompo)
 {
-    if (TLink *link = GetLink(); link && aCompo)
+    if (TLink *link = GetLink(); link && aCompo) {
+        // Resolving again without stored ids (a page removed) keeps those kept.
+        if (!FTargetId.empty())
+            FKeptIds.clear();
         for (const std::int64_t id : FTargetId)
-            if (id > 0)
+            if (id > 0) {
                 if (TCommonObj *target = aCompo->GetObjs(id))
                     link->AddLink(target);
+                else
+                    FKeptIds.push_back(id);
+            }
+    }
     FTargetId.clear();
     UpdateLinkId();
 }

@@ -106,7 +106,7 @@ public:
     void SetLinkedId(std::int64_t aId) override;
     void UpdateLinkId() override
     {
-        if (GetLink())
+        if (GetLink() && !KeepsStoredLink())
             SetLinkedId(0);
     }
 
@@ -137,8 +137,10 @@ public:
     void LoadOption(TMetaStream &aStream) override;
     void SaveOption(TMetaStream &aStream) const override;
     // Every stored id found in aCompo's subtree becomes a target (in key
-    // order); the stored ids are then dropped, found or not.
+    // order). Ids that name no node are kept and written back after the
+    // targets (they may name nodes inside a record kept unread).
     void UpdateLink(TCustomCompo *aCompo) override;
+    const std::vector<std::int64_t> &KeptIds() const { return FKeptIds; }
 
 protected:
     // For subclasses that store the effect record before the ids.
@@ -146,6 +148,7 @@ protected:
     void WriteActParam(TMetaStream &aStream) const;
 
     std::vector<std::int64_t> FTargetId;
+    std::vector<std::int64_t> FKeptIds;
 };
 
 } // namespace mirtas

@@ -394,23 +394,17 @@ void TProgram::wireWindowCommands()
 
 QImage TProgram::pageThumb(int aPage)
 {
-    TAuthorBook &book = FContext->AuthorBook();
+    // The page's picture, framed in the middle of a square icon.
     const int side = TObjectPalette::kThumbSide;
-    const double zoom = std::min(double(side) / std::max(book.WinWidth, 1), double(side) / std::max(book.WinHeight, 1));
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    const QRectF page(0, 0, book.WinWidth * zoom, book.WinHeight * zoom);
-    QPainter painter(&image);
-    painter.translate((side - page.width()) / 2.0, (side - page.height()) / 2.0);
-    painter.setClipRect(page);
-    {
-        TCanvas canvas(painter, FScreen.pixelsPerInch);
-        book.ZoomPaintPage(aPage, canvas, zoom);
-    }
-    painter.setClipping(false);
+    const QImage page = FContext->AuthorBook().MakeThumbnail(aPage, QSize(side - 2, side - 2));
+    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    const QRect at(QPoint((side - page.width()) / 2, (side - page.height()) / 2), page.size());
+    painter.drawImage(at.topLeft(), page);
     painter.setPen(QColor(120, 120, 120));
-    painter.drawRect(page.adjusted(0, 0, -1, -1));
-    return image;
+    painter.drawRect(at.adjusted(-1, -1, 0, 0));
+    return icon;
 }
 
 void TProgram::refreshPageList(const QList<int> &aRedraw)

@@ -161,6 +161,8 @@ bool TSaveBook::SavePage(const TMetaBook &aBook)
     const TMetaPage *common = aBook.Pages(0);
     if (!current || !common || SavedCount() >= Limit())
         return false;
+    // The saved pages take the lesson book's pictures along.
+    StoredPictures.AddMissing(aBook.StoredPictures);
     if (PageCount() == 0) {
         WinWidth = aBook.WinWidth;
         WinHeight = aBook.WinHeight;

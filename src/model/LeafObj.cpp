@@ -9,15 +9,22 @@ TLeafObj::~TLeafObj() = default;
 
 TCommonObj *TLeafObj::LinkedObj() const { return LastLinkOf(FLink.get()); }
 
-void TLeafObj::SetLinkedObj(TCommonObj *aValue) { PutLinkTo(FLink.get(), aValue); }
+void TLeafObj::SetLinkedObj(TCommonObj *aValue)
+{
+    FKeepStoredLink = false;
+    PutLinkTo(FLink.get(), aValue);
+}
 
 void TLeafObj::UpdateLink(TCustomCompo *aCompo)
 {
     if (FLink && !FLink->IsMultiLink() && aCompo) {
         const std::int64_t id = GetLinkedId();
-        if (id > 0)
+        if (id > 0) {
             if (TCommonObj *target = aCompo->GetObjs(id))
                 SetLinkedObj(target);
+            else
+                FKeepStoredLink = true;
+        }
     }
     UpdateLinkId();
 }

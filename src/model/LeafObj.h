@@ -17,9 +17,12 @@ public:
     // holder adds aValue to its targets.
     void SetLinkedObj(TCommonObj *aValue) override;
     // After reading: a single holder takes the node of the stored linked id
-    // (when above 0) found in aCompo's subtree; ids that name no node leave
-    // no link. Then UpdateLinkId.
+    // (when above 0) found in aCompo's subtree, then UpdateLinkId. An id
+    // that names no node leaves no link but is kept as stored (it may name
+    // a node inside a record kept unread), until a link is set.
     void UpdateLink(TCustomCompo *aCompo) override;
+    // Whether the stored id named no node and is kept for writing back.
+    bool KeepsStoredLink() const { return FKeepStoredLink; }
     TCommonObj *Search(const TRealPoint &aPos, TSearch aKind) override;
     TRealPoint BCenter() const override { return FBCenter; }
     void SetBCenter(TRealPoint p) { FBCenter = p; }
@@ -37,6 +40,7 @@ public:
 protected:
     TRealPoint FBCenter;
     std::unique_ptr<TLink> FLink;
+    bool FKeepStoredLink = false;
 };
 
 class TRepreLeaf : public TLeafObj, public IRepresent {

@@ -84,9 +84,8 @@ public:
     // the settings object's zoom; pages of a lesson opened later follow
     // (TExecPage::Open). Returns the zoom.
     double Resize(const QSize &aPanel);
-    // Empties the stamp and still-picture stores (they join with the media
-    // library).
-    virtual void Clear() {}
+    // Empties the stamp and still-picture lists the book holds.
+    virtual void Clear() { StoredPictures = {}; }
 
     // Puts a page at its number's position (replacing the page there) and
     // makes it current.

@@ -66,7 +66,7 @@ public:
     // until links are resolved.
     void UpdateLinkId() override
     {
-        if (GetLink())
+        if (GetLink() && !KeepsStoredLink())
             SetLinkedId(0);
     }
     // The maker redraws the picture.

@@ -3,6 +3,7 @@
 // kept by the book that holds them and written back with it.
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,6 +26,28 @@ struct TBookPictures {
     std::vector<TListedPicture> stills;
 
     friend bool operator==(const TBookPictures &, const TBookPictures &) = default;
+
+    // Adds the pictures of aOther that this book has not got (by name, in
+    // any case), as inserting another book's pages needs.
+    void AddMissing(const TBookPictures &aOther)
+    {
+        auto add = [](std::vector<TListedPicture> &aTo, const std::vector<TListedPicture> &aFrom) {
+            for (const TListedPicture &p : aFrom) {
+                const bool held = std::any_of(aTo.begin(), aTo.end(), [&](const TListedPicture &q) {
+                    return q.name.compare(p.name, Qt::CaseInsensitive) == 0;
+                });
+                if (!held)
+                    aTo.push_back(p);
+            }
+        };
+        add(stamps, aOther.stamps);
+        add(stills, aOther.stills);
+        if (aOther.secondStamps) {
+            if (!secondStamps)
+                secondStamps.emplace();
+            add(*secondStamps, *aOther.secondStamps);
+        }
+    }
 };
 
 } // namespace mirtas

@@ -75,8 +75,7 @@ TBookLoadResult TOpenFile::Insert(TAuthorBook &aBook, const QString &aFile, TTem
         result.error = refusal;
         return result;
     }
-    // Read into a book of its own, leaving the settings object and the
-    // open book's pictures alone.
+    // Read into a book of its own, leaving the settings object alone.
     TMakeInfo2 &info = aBook.Info();
     auto other = MakeObj<TAuthorBook>(info);
     info.CreateName(*other);
@@ -98,6 +97,8 @@ TBookLoadResult TOpenFile::Insert(TAuthorBook &aBook, const QString &aFile, TTem
         page->SetPage0(common);
         aBook.AdoptPage(std::move(page), at++);
     }
+    // The pictures those pages use come along.
+    aBook.StoredPictures.AddMissing(other->StoredPictures);
     result.pageCount = at - first;
     if (at > first)
         aBook.SetPage(first);

@@ -212,6 +212,47 @@ TEST_F(ActionObjTest, MultiTargetsOfDeletedObjectsAreDropped)
     EXPECT_EQ(m->TargetIds(), std::vector<std::int64_t>{42});
 }
 
+// A stored target that names no object on the page (it may lie inside a
+// record this build keeps unread) is written back as it was, until the
+// teacher links anew.
+TEST_F(ActionObjTest, TargetsThatNameNoObjectAreWrittenBack)
+{
+    TRectangle *f = figure();
+    TFor_Action *single = action(bits({exHide}));
+    single->SetLinkedId(777);
+    TRectangle *clicked = figure(200, 0);
+    clicked->EventParam.Click = 778;
+    page->UpdateLink(page);
+    page->UpdateLinkId(); // as before writing
+    EXPECT_EQ(single->LinkedObj(), nullptr);
+    EXPECT_EQ(single->GetLinkedId(), 777);
+    EXPECT_EQ(clicked->GetLinkedId(), 778);
+    auto again = reread();
+    EXPECT_EQ(byId(*again, single)->GetLinkedId(), 777);
+    EXPECT_EQ(byId(*again, clicked)->GetLinkedId(), 778);
+    single->SetLinkedObj(f);
+    page->UpdateLinkId();
+    EXPECT_EQ(single->GetLinkedId(), f->Id());
+
+    auto multi = MakeObj<TTestMulti>(info());
+    TMetaStream ids;
+    ids.writeInt32(2);
+    ids.writeInt64(f->Id());
+    ids.writeInt64(999);
+    ids.seek(0);
+    multi->LoadOption(ids);
+    multi->UpdateLink(page);
+    EXPECT_EQ(multi->GetLink()->LinkCount(), 1);
+    EXPECT_EQ(multi->KeptIds(), std::vector<std::int64_t>{999});
+    multi->UpdateLink(page); // resolving again (a page removed) keeps them
+    EXPECT_EQ(multi->KeptIds(), std::vector<std::int64_t>{999});
+    TMetaStream out;
+    multi->SaveOption(out);
+    out.seek(0);
+    multi->LoadOption(out);
+    EXPECT_EQ(multi->TargetIds(), (std::vector<std::int64_t>{f->Id(), 999}));
+}
+
 TEST_F(ActionObjTest, OldestRecordsKeepEffectsAndTargetName)
 {
     char image[TSingleLinkAction::kOldestActImage] = {};

@@ -38,6 +38,9 @@ TEST_F(InsertTest, PagesOfAnotherBookFollowTheCurrentPageRenamed)
     fillSampleBook(book(), 2, 10);
     book().WinWidth = 1000;
     book().WinHeight = 500;
+    const TListedPicture star{QStringLiteral("star.emf"), 0, 0, QByteArray("star")};
+    const TListedPicture photo{QStringLiteral("photo.png"), 40, 30, QByteArray("photo")};
+    book().StoredPictures = {{star}, std::nullopt, {photo}};
     const QString other = path(QStringLiteral("other.kvm2"));
     ASSERT_TRUE(files.SaveToFile(book(), other));
     const std::int64_t otherPage = book().Pages(1)->Id();
@@ -47,6 +50,9 @@ TEST_F(InsertTest, PagesOfAnotherBookFollowTheCurrentPageRenamed)
     book().WinHeight = 600;
     book().AddPage(); // pages 0, 1, 2; page 2 is current
     book().SetPage(1);
+    // The open book has a star of its own already.
+    const TListedPicture ownStar{QStringLiteral("STAR.emf"), 0, 0, QByteArray("own star")};
+    book().StoredPictures = {{ownStar}, std::nullopt, {}};
     world.ctx->SysInfo().FileName = QStringLiteral("open.kvm2");
     world.messages.clear();
 
@@ -63,6 +69,9 @@ TEST_F(InsertTest, PagesOfAnotherBookFollowTheCurrentPageRenamed)
         EXPECT_EQ(page->BoundsRect(), QRect(0, 0, 800, 600));
         EXPECT_NE(page->Id(), otherPage);
     }
+    // The pictures of the pages come along; a name the book has is kept as it is.
+    EXPECT_EQ(book().StoredPictures.stamps, std::vector<TListedPicture>{ownStar});
+    EXPECT_EQ(book().StoredPictures.stills, std::vector<TListedPicture>{photo});
     ASSERT_TRUE(open.Insert(book(), other, &temp).ok); // the same pages once more
     const std::multiset<std::int64_t> all = ids();
     EXPECT_EQ(std::set<std::int64_t>(all.begin(), all.end()).size(), all.size()) << "ids are unique";

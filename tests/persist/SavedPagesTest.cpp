@@ -10,6 +10,9 @@ TEST_F(BookFileTest, SavedPagesAreWrittenBesideTheLessonsBookFile)
 {
     book().NewPageCreate();
     book().Pages(1)->AddObj(sampleShape(world.ctx->MakeInfo(), 10, 10, 1));
+    // The lesson's pictures go with the saved pages.
+    const TListedPicture photo{QStringLiteral("photo.png"), 40, 30, QByteArray("photo")};
+    book().StoredPictures.stills = {photo};
     TSaveBook &saved = world.ctx->SaveBook();
     const auto write = [&](TMetaBook &aBook, const QString &aFile, const QString &aOption) {
         return files.SaveToFile(aBook, aFile, aOption);
@@ -28,6 +31,7 @@ TEST_F(BookFileTest, SavedPagesAreWrittenBesideTheLessonsBookFile)
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.pageCount, 2);
     EXPECT_EQ(world.ctx->ExecBook().Pages(1)->Count(), 1);
+    EXPECT_EQ(world.ctx->ExecBook().StoredPictures.stills, std::vector<TListedPicture>{photo});
 
     // A writer that fails: no file is named.
     EXPECT_TRUE(saved.SaveToFile(lessonFile, [](TMetaBook &, const QString &, const QString &) { return false; })
