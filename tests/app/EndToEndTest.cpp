@@ -330,8 +330,10 @@ TEST_F(EndToEndTest, MenusRightClicksAndTheQuestionBeforeQuitting)
     menuClick(window, QStringLiteral("ページ"), QStringLiteral("削除"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return book.PageCount() == 2; }, 3000));
     EXPECT_EQ(deleteQuestion, QStringList{QStringLiteral("2頁を削除します。")});
-    if (!keep.isEmpty())
+    if (!keep.isEmpty()) {
+        QTest::qWait(300); // the screen repainted without the question
         screenShot(keep + QStringLiteral("/after-delete.png"));
+    }
 
     // ファイル > 終わる: the save question comes; "いいえ" gives the book up and quits.
     QStringList quitQuestion;
