@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <stdexcept>
 
 namespace mirtas {
 
@@ -303,8 +304,9 @@ void TUserAction::Enable(const QString &aName, bool aValue)
 void TUserAction::SetHandler(const QString &aName, std::function<void()> aHandler)
 {
     QAction *a = Action(aName);
+    // A name the command table does not know is a mistake in the wiring.
     if (!a)
-        return;
+        throw std::invalid_argument("no command named " + aName.toStdString());
     if (aHandler)
         FHandlers.insert(aName, std::move(aHandler));
     else

@@ -58,7 +58,8 @@ public:
     const std::vector<QAction *> &Actions() const { return FActions; }
     QString Category(const QString &aName) const;
     // What a command does once the dispatch rule lets it run (the program
-    // wires these; a command without one is present but disabled).
+    // wires these; a command without one is present but disabled). A name
+    // that is not in the command table throws std::invalid_argument.
     void SetHandler(const QString &aName, std::function<void()> aHandler);
     // Runs a command as a menu or shortcut would (through the dispatch rule;
     // the hidden helpers of the context menu and the key commands are not

@@ -343,3 +343,37 @@ TEST_F(WindowCommandsTest, TheStatusLineWritesThePaletteList)
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_TRUE(list.readAll().contains(cp932::encode(QStringLiteral("長方形"))));
 }
+
+// Every command of the table either does something in the program as built
+// or is one of those still to come, and those are disabled; wiring a name the
+// table does not know is an error.
+TEST_F(WindowCommandsTest, EveryCommandIsWiredOrVisiblyDisabled)
+{
+    start();
+    // Commands whose work belongs to later parts of the program.
+    const QStringList later = {
+        QStringLiteral("FileInsertMenu"), QStringLiteral("BookMenu"), QStringLiteral("PrintDlg2"),
+        QStringLiteral("PrintDlg1"), QStringLiteral("Quit_All"),
+        QStringLiteral("UserObj"), QStringLiteral("ObjCut"), QStringLiteral("ObjCopy"), QStringLiteral("ObjPaste"),
+        QStringLiteral("ShowProperty"), QStringLiteral("LineClr"), QStringLiteral("FaceClr"),
+        QStringLiteral("CompositWindow"), QStringLiteral("ColorPick"), QStringLiteral("Execute"),
+        QStringLiteral("Authoring"), QStringLiteral("InsertFile"), QStringLiteral("ResetPage"),
+        QStringLiteral("PageSave"), QStringLiteral("PageLoad"), QStringLiteral("ShortCutAction"),
+        QStringLiteral("PopupMenuSet1"), QStringLiteral("PopupMenuSet2"), QStringLiteral("PopupMenuSet3"),
+        QStringLiteral("MainMenuDisable"), QStringLiteral("MainMenuEnable"),
+    };
+    QStringList unwired, enabledLater;
+    for (QAction *a : program->actions().Actions()) {
+        const QString name = a->objectName();
+        const bool stamp = name.startsWith(QStringLiteral("Stamp"));
+        if (program->actions().HasHandler(name))
+            continue;
+        if (!later.contains(name) && !stamp)
+            unwired << name;
+        else if (a->isEnabled())
+            enabledLater << name;
+    }
+    EXPECT_TRUE(unwired.isEmpty()) << unwired.join(u' ').toStdString();
+    EXPECT_TRUE(enabledLater.isEmpty()) << enabledLater.join(u' ').toStdString();
+    EXPECT_THROW(program->actions().SetHandler(QStringLiteral("NoSuchCommand"), [] {}), std::invalid_argument);
+}
