@@ -34,18 +34,6 @@ protected:
         aBook.SaveToStream(s);
         return s.data();
     }
-    // A whole book-file image: header, seven offsets, then the page section.
-    static QByteArray fileImage(const TMetaBook &aBook)
-    {
-        TMetaStream s;
-        s.writeString(QStringLiteral("Mirtas test V 2.01 \r\n"));
-        const qint64 index = s.position();
-        for (int i = 0; i < 7; ++i)
-            s.writeInt32(0);
-        s.patchInt32(index + 8, std::int32_t(s.position()));
-        aBook.SaveToStream(s);
-        return s.data();
-    }
 };
 
 TEST_F(BookTest, NewBookHasTheCommonPageAndPageOne)
@@ -379,14 +367,8 @@ TEST_F(BookTest, ResetPageRereadsThePageFromTheHandedOverBook)
 {
     fillBook();
     const QByteArray handedOver = fileImage(book());
-    ctx->SysInfo().SetSysMode(smExec);
-    TExecBook &lesson = ctx->ExecBook();
-    TMetaStream in(handedOver);
-    in.seek(4 + in.readInt32() + 8);
-    in.seek(in.readInt32());
-    ASSERT_TRUE(lesson.LoadFromStream(in));
-    TOpenExecBook(lesson, nullptr).Open();
-    lesson.SetPage(1);
+    TExecBook &lesson = lessonBook(handedOver);
+    ASSERT_EQ(lesson.PageCount(), book().PageCount());
     lesson.Pages(1)->AddObj(leaf(1, 1));          // drawn during the lesson
     ASSERT_EQ(lesson.Pages(1)->Count(), 3);
 

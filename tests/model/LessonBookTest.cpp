@@ -22,31 +22,8 @@ protected:
         for (int p = 0; p <= 2; ++p)
             book.Pages(p)->AddObj(rect(100, 40, 200, 80));
     }
-    // The authoring book as a book-file image: header, seven offsets, pages.
-    QByteArray fileImage() const
-    {
-        TMetaStream s;
-        s.writeString(QStringLiteral("Mirtas test V 2.01 \r\n"));
-        const qint64 index = s.position();
-        for (int i = 0; i < 7; ++i)
-            s.writeInt32(0);
-        s.patchInt32(index + 8, std::int32_t(s.position()));
-        ctx->AuthorBook().SaveToStream(s);
-        return s.data();
-    }
-    // The lesson book read from that image, opened at page 1.
-    TExecBook &lesson(const QByteArray &aImage)
-    {
-        ctx->SysInfo().SetSysMode(smExec);
-        TExecBook &book = ctx->ExecBook();
-        TMetaStream in(aImage);
-        in.seek(4 + in.readInt32() + 8);
-        in.seek(in.readInt32());
-        EXPECT_TRUE(book.LoadFromStream(in));
-        TOpenExecBook(book, nullptr).Open();
-        book.SetPage(1);
-        return book;
-    }
+    QByteArray fileImage() const { return ModelTest::fileImage(ctx->AuthorBook()); }
+    TExecBook &lesson(const QByteArray &aImage) { return lessonBook(aImage); }
     static TGrabRect scaled(const TGrabRect &aPoints, double aRate)
     {
         TGrabRect out = aPoints;

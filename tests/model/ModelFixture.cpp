@@ -1,6 +1,10 @@
 #include "ModelFixture.h"
 
+#include "model/AuthorBook.h"
 #include "model/MakeObj.h"
+#include "model/OpenBook.h"
+#include "model/SysInfo.h"
+#include "stream/MetaStream.h"
 #include "model/RegisterModel.h"
 
 namespace mirtas::test {
@@ -135,6 +139,31 @@ QByteArray ModelTest::bytesOf(const TCommonObj &aObj)
     TMetaStream s;
     writeObject(s, aObj);
     return s.data();
+}
+
+QByteArray ModelTest::fileImage(const TMetaBook &aBook)
+{
+    TMetaStream s;
+    s.writeString(QStringLiteral("Mirtas test V 2.01 \r\n"));
+    const qint64 index = s.position();
+    for (int i = 0; i < 7; ++i)
+        s.writeInt32(0);
+    s.patchInt32(index + 8, std::int32_t(s.position()));
+    aBook.SaveToStream(s);
+    return s.data();
+}
+
+TExecBook &ModelTest::lessonBook(const QByteArray &aImage)
+{
+    ctx->SysInfo().SetSysMode(smExec);
+    TExecBook &book = ctx->ExecBook();
+    TMetaStream in(aImage);
+    in.seek(4 + in.readInt32() + 8);
+    in.seek(in.readInt32());
+    EXPECT_TRUE(book.LoadFromStream(in));
+    TOpenExecBook(book, nullptr).Open();
+    book.SetPage(1);
+    return book;
 }
 
 } // namespace mirtas::test

@@ -109,6 +109,11 @@ protected:
     // A named drawable rectangle, corners clockwise from the top left.
     std::unique_ptr<TTestRect> rect(double x, double y, double w, double h);
     static QByteArray bytesOf(const TCommonObj &aObj);
+    // A whole book-file image: header, seven offsets, then the page section.
+    static QByteArray fileImage(const TMetaBook &aBook);
+    // The lesson book read from such an image as a lesson is handed it,
+    // opened at page 1.
+    TExecBook &lessonBook(const QByteArray &aImage);
 
     TManualClock clock{kStartUtc};
     TScriptedMessages messages;
