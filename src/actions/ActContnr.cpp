@@ -3,6 +3,7 @@
 #include "actions/Links.h"
 #include "model/Exe.h"
 #include "model/MakeInfo.h"
+#include "model/PaletteCategories.h"
 #include "stream/MetaStream.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ TActContnr::TActContnr(TMakeInfo2 &aInfo) : TLinkableContnr(aInfo)
 const TObjInfo &TActContnr::ClassInfo()
 {
     static const TObjInfo info = [] {
-        TObjInfo i = ClassInfoOf(5400, QStringLiteral("ダミー"), QStringLiteral("Nullアクション"), setOf(otAction),
+        TObjInfo i = ClassInfoOf(5400, categories::Dummy.toString(), QStringLiteral("Nullアクション"), setOf(otAction),
                                  setOf(awAction), &MakeAs<TActContnr>);
         i.Caption = QStringLiteral("テスト");
         i.Hint = QStringLiteral("表示/非表示/移動などを行う");

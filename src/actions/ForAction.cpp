@@ -2,6 +2,8 @@
 
 #include "actions/ActEx.h"
 #include "actions/Links.h"
+#include "model/DisplayNames.h"
+#include "model/PaletteCategories.h"
 #include "platform/Canvas.h"
 #include "stream/MetaStream.h"
 
@@ -31,9 +33,9 @@ TFor_Action::TFor_Action(TMakeInfo2 &aInfo) : TSingleLinkAction(aInfo, DefaultPa
 const TObjInfo &TFor_Action::ClassInfo()
 {
     static const TObjInfo info = [] {
-        TObjInfo i = ClassInfoOf(1500, QStringLiteral("アクション"), QStringLiteral("アクション"), setOf(otAction),
+        TObjInfo i = ClassInfoOf(1500, categories::Action.toString(), names::Action.toString(), setOf(otAction),
                                  setOf(awAction), &MakeAs<TFor_Action>);
-        i.Caption = QStringLiteral("アクション");
+        i.Caption = names::Action.toString();
         i.Hint = QStringLiteral("表示/非表示/移動などを行う");
         i.FilePath = QStringLiteral("func_action.jpg");
         return i;

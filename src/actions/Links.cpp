@@ -3,6 +3,7 @@
 #include "actions/ActionObj.h"
 #include "actions/RegisterActions.h"
 #include "model/CustomCompo.h"
+#include "model/DisplayNames.h"
 #include "model/MakeInfo.h"
 #include "model/MetaObj.h"
 #include "model/ObjInfo.h"
@@ -197,8 +198,8 @@ bool TFor_ActLink::CanLink(TCommonObj *aObj) const
     if (!aObj)
         return false;
     const TObjInfo &info = aObj->GetObjInfo();
-    static const QString kMachinery[] = {QStringLiteral("グループ"), QStringLiteral("伝送路"),
-                                         QStringLiteral("分配器"), QStringLiteral("オリジ入力")};
+    static constexpr QStringView kMachinery[] = {names::Group, names::Conductor, names::Distributor,
+                                                 names::OriginInput};
     return aObj->ICan(atShow) || std::find(std::begin(kMachinery), std::end(kMachinery), info.Name) != std::end(kMachinery)
         || inSet(info.ActType, awTray);
 }

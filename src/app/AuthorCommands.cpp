@@ -3,6 +3,7 @@
 #include "app/AuthorForm.h"
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
+#include "app/CommandNames.h"
 #include "app/FileAlertDlg.h"
 #include "app/ObjectPalette.h"
 #include "app/PageNoDlg.h"
@@ -13,8 +14,10 @@
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
 #include "model/CustomMaker.h"
+#include "model/DisplayNames.h"
 #include "model/MakeInfo.h"
 #include "model/MetaPage.h"
+#include "model/PaletteCategories.h"
 #include "model/SysInfo.h"
 #include "persist/LoadSave.h"
 #include "persist/OpenFile.h"
@@ -39,13 +42,13 @@ QString DroppedClass(const QString &aSuffix)
 {
     const QString s = aSuffix.toUpper();
     if (s == u"BMP" || s == u"ICN" || s == u"JPG" || s == u"JPEG" || s == u"EMF" || s == u"PNG")
-        return QStringLiteral("静止画");
+        return names::Still.toString();
     if (s == u"SVG")
         return QStringLiteral("SVG");
     if (s == u"TXT")
-        return QStringLiteral("文字編集");
+        return names::TextEdit.toString();
     if (s == u"WAV" || s == u"MP3" || s == u"WMA" || s == u"SND")
-        return QStringLiteral("音声");
+        return names::Sound.toString();
     return {};
 }
 
@@ -152,7 +155,7 @@ void TAuthorCommands::NewFile()
         BookChanged();
     // A window already up shows the figures again.
     if (FForm && FForm->isVisible() && FPalette)
-        FS.actions.Trigger(QStringLiteral("FigureObjs"));
+        FS.actions.Trigger(cmd::FigureObjs);
 }
 
 bool TAuthorCommands::Open(const QString &aPath)
@@ -495,33 +498,33 @@ void TAuthorCommands::Wire(TAuthorForm *aForm, TObjectPalette *aPalette)
     };
 
     // File
-    a.SetHandler(QStringLiteral("NewFile"), [this] { NewFile(); });
-    a.SetHandler(QStringLiteral("FileOpen"), [this] { FileOpen(); });
-    a.SetHandler(QStringLiteral("FileSave"), [this] { FileSave(); });
-    a.SetHandler(QStringLiteral("FileSaveAs1"), [this] { FileSaveAs(); });
-    a.SetHandler(QStringLiteral("FileSaveAs3"), [this] {
+    a.SetHandler(cmd::NewFile, [this] { NewFile(); });
+    a.SetHandler(cmd::FileOpen, [this] { FileOpen(); });
+    a.SetHandler(cmd::FileSave, [this] { FileSave(); });
+    a.SetHandler(cmd::FileSaveAs1, [this] { FileSaveAs(); });
+    a.SetHandler(cmd::FileSaveAs3, [this] {
         const QString filter = FS.saveTitle + QStringLiteral("iPad(*") + FS.tabletExt + QStringLiteral(")");
         const QString path = AskFileName(faSaveTablet, filter, FS.dataFolder);
         if (!path.isEmpty())
             SaveTablet(path);
     });
-    a.SetHandler(QStringLiteral("Quit"), [this] { Quit(); });
-    a.SetHandler(QStringLiteral("OpenHolder"), [this] { OpenHolder(); });
+    a.SetHandler(cmd::Quit, [this] { Quit(); });
+    a.SetHandler(cmd::OpenHolder, [this] { OpenHolder(); });
 
     // Pages
-    a.SetHandler(QStringLiteral("AddPage"), [this] { AddPage(); });
-    a.SetHandler(QStringLiteral("PrePage"), [this] { PrePage(); });
-    a.SetHandler(QStringLiteral("NextPage"), [this] { NextPage(); });
-    a.SetHandler(QStringLiteral("CommonPage"), [this] { CommonPage(); });
-    a.SetHandler(QStringLiteral("DeletePage"), [this] { DeletePage(); });
-    a.SetHandler(QStringLiteral("PageNo"), [this] { PageNoDialog(); });
-    a.SetHandler(QStringLiteral("WinSize"), [this] { WinSizeDialog(); });
+    a.SetHandler(cmd::AddPage, [this] { AddPage(); });
+    a.SetHandler(cmd::PrePage, [this] { PrePage(); });
+    a.SetHandler(cmd::NextPage, [this] { NextPage(); });
+    a.SetHandler(cmd::CommonPage, [this] { CommonPage(); });
+    a.SetHandler(cmd::DeletePage, [this] { DeletePage(); });
+    a.SetHandler(cmd::PageNo, [this] { PageNoDialog(); });
+    a.SetHandler(cmd::WinSize, [this] { WinSizeDialog(); });
 
     // Edit
-    a.SetHandler(QStringLiteral("EditUndo"), [this] { Undo(); });
-    a.SetHandler(QStringLiteral("ClearSelect"), [&h] { h.ClearSelection(); });
-    a.SetHandler(QStringLiteral("SelectAll"), [&h] { h.SelectAll(); });
-    a.SetHandler(QStringLiteral("ObjDelete"), [&h] { h.DeleteSelection(); });
+    a.SetHandler(cmd::EditUndo, [this] { Undo(); });
+    a.SetHandler(cmd::ClearSelect, [&h] { h.ClearSelection(); });
+    a.SetHandler(cmd::SelectAll, [&h] { h.SelectAll(); });
+    a.SetHandler(cmd::ObjDelete, [&h] { h.DeleteSelection(); });
     // Refused during a multiple selection: the command and its button go back up.
     auto refused = [this, &a](const char *aName) {
         if (QAction *act = a.Action(QString::fromLatin1(aName))) {
@@ -530,28 +533,28 @@ void TAuthorCommands::Wire(TAuthorForm *aForm, TObjectPalette *aPalette)
             act->setChecked(false);
         }
     };
-    a.SetHandler(QStringLiteral("Spoit"), [&h, checked, refused] {
-        if (!h.SetSpoit(nullptr, checked("Spoit")))
-            refused("Spoit");
+    a.SetHandler(cmd::Spoit, [&h, checked, refused] {
+        if (!h.SetSpoit(nullptr, checked(cmd::Spoit)))
+            refused(cmd::Spoit);
     });
-    a.SetHandler(QStringLiteral("Coating"), [&h, checked, refused] {
-        if (!h.SetCoating(nullptr, checked("Coating")))
-            refused("Coating");
+    a.SetHandler(cmd::Coating, [&h, checked, refused] {
+        if (!h.SetCoating(nullptr, checked(cmd::Coating)))
+            refused(cmd::Coating);
     });
 
     // Modes
-    a.SetHandler(QStringLiteral("ObjLink"), [&h, &a, checked] {
-        h.SetLink(nullptr, checked("ObjLink"));
-        if (QAction *link = a.Action(QStringLiteral("ObjLink")); link && h.ObjMode() != omLink)
+    a.SetHandler(cmd::ObjLink, [&h, &a, checked] {
+        h.SetLink(nullptr, checked(cmd::ObjLink));
+        if (QAction *link = a.Action(cmd::ObjLink); link && h.ObjMode() != omLink)
             link->setChecked(false);
     });
-    a.SetHandler(QStringLiteral("Revesing"), [&h] { h.Mirror(false); });
-    a.SetHandler(QStringLiteral("TurnUpside"), [&h] { h.Mirror(true); });
-    a.SetHandler(QStringLiteral("GrabRotate"), [&h, checked, refused] {
-        if (!h.SetRotate(checked("GrabRotate")))
-            refused("GrabRotate");
+    a.SetHandler(cmd::Revesing, [&h] { h.Mirror(false); });
+    a.SetHandler(cmd::TurnUpside, [&h] { h.Mirror(true); });
+    a.SetHandler(cmd::GrabRotate, [&h, checked, refused] {
+        if (!h.SetRotate(checked(cmd::GrabRotate)))
+            refused(cmd::GrabRotate);
     });
-    a.SetHandler(QStringLiteral("AdsorbMode"), [&h, checked] { h.SetAdsorbMode(checked("AdsorbMode")); });
+    a.SetHandler(cmd::AdsorbMode, [&h, checked] { h.SetAdsorbMode(checked(cmd::AdsorbMode)); });
 
     // The palette
     if (aPalette) {
@@ -561,11 +564,11 @@ void TAuthorCommands::Wire(TAuthorForm *aForm, TObjectPalette *aPalette)
             if (FForm)
                 FPalette->GoHomePosition(FForm->HomeRect());
         };
-        a.SetHandler(QStringLiteral("FigureObjs"), [show] { show(QStringLiteral("図形")); });
-        a.SetHandler(QStringLiteral("MathTools"), [show] { show(QStringLiteral("教具")); });
-        a.SetHandler(QStringLiteral("TextObjs"), [show] { show(QStringLiteral("文字")); });
-        a.SetHandler(QStringLiteral("FunctionObjs"), [show] { show(QStringLiteral("機能")); });
-        a.SetHandler(QStringLiteral("ObjectWindow"), [this] {
+        a.SetHandler(cmd::FigureObjs, [show] { show(categories::Figures.toString()); });
+        a.SetHandler(cmd::MathTools, [show] { show(categories::Tools.toString()); });
+        a.SetHandler(cmd::TextObjs, [show] { show(categories::Text.toString()); });
+        a.SetHandler(cmd::FunctionObjs, [show] { show(categories::Functions.toString()); });
+        a.SetHandler(cmd::ObjectWindow, [this] {
             FPalette->show();
             if (FForm)
                 FPalette->GoHomePosition(FForm->HomeRect());

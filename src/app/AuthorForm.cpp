@@ -2,6 +2,7 @@
 
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
+#include "app/CommandNames.h"
 #include "app/PicButton.h"
 #include "app/ToolPictures.h"
 #include "app/UserAction.h"
@@ -122,32 +123,32 @@ struct TButtonRow {
 };
 
 constexpr TButtonRow kButtons[] = {
-    {"BookMenuButton", "BookMenu", -1, omNon, false, false, 0, 0, false},
-    {"ExecButton", "Execute", -1, omNon, false, false, 1, 0, false},
-    {"Colorbtn", "ColorPick", 0, omNon, false, false, 0, 1, false},
-    {"ClearButton", "ClearSelect", 0, omNon, true, false, 1, 1, false},
+    {"BookMenuButton", cmd::BookMenu, -1, omNon, false, false, 0, 0, false},
+    {"ExecButton", cmd::Execute, -1, omNon, false, false, 1, 0, false},
+    {"Colorbtn", cmd::ColorPick, 0, omNon, false, false, 0, 1, false},
+    {"ClearButton", cmd::ClearSelect, 0, omNon, true, false, 1, 1, false},
     {"ReferLineButton", nullptr, -1, omNon, false, false, 0, 2, false},
-    {"AdsorbButton", "AdsorbMode", 0, omNon, true, true, 1, 2, false},
-    {"ObjRotateBtn", "GrabRotate", 1, omRotate, false, true, 0, 3, false},
-    {"MirrorButton", "Revesing", 0, omNon, false, false, 1, 3, false},
-    {"TurnUpButton", "TurnUpside", 0, omNon, false, false, 0, 4, false},
-    {"SpoitBtn", "Spoit", 1, omSpoit, false, true, 1, 4, false},
-    {"BrushButton", "Coating", 1, omCoating, false, true, 0, 5, false},
-    {"PropButton", "ShowProperty", 1, omProperty, false, false, 1, 5, false},
-    {"ObjLinkBtn", "ObjLink", 1, omLink, false, true, 0, 6, false},
-    {"DeleteButton", "ObjDelete", 0, omNon, false, false, 1, 6, false},
-    {"PartsWinBtn", "CompositWindow", 0, omNon, false, false, 1, 10, false},
-    {"MathToolBtn", "MathTools", 5, omNon, false, false, 1, 7, false},
-    {"StampBtn", "Stamp1", 5, omNon, false, false, 0, 9, false},
-    {"FigureButton", "FigureObjs", 5, omNon, false, false, 0, 7, false},
-    {"TextBtn", "TextObjs", 5, omNon, false, false, 0, 8, false},
-    {"FuncButton", "FunctionObjs", 5, omNon, false, false, 1, 8, false},
-    {"PageListBtn", "PageList", 5, omNon, false, false, 1, 9, false},
-    {"UserObjBtn", "UserObj", 5, omNon, false, false, 0, 10, false},
-    {"SaveButton", "FileSave", 0, omNon, false, false, 0, 0, true},
-    {"QuitBtn", "Quit", 0, omNon, false, false, 1, 0, true},
-    {"PrePageBtn", "PrePage", 0, omNon, false, false, 0, 1, true},
-    {"NextPageBtn", "NextPage", 0, omNon, false, false, 1, 1, true},
+    {"AdsorbButton", cmd::AdsorbMode, 0, omNon, true, true, 1, 2, false},
+    {"ObjRotateBtn", cmd::GrabRotate, 1, omRotate, false, true, 0, 3, false},
+    {"MirrorButton", cmd::Revesing, 0, omNon, false, false, 1, 3, false},
+    {"TurnUpButton", cmd::TurnUpside, 0, omNon, false, false, 0, 4, false},
+    {"SpoitBtn", cmd::Spoit, 1, omSpoit, false, true, 1, 4, false},
+    {"BrushButton", cmd::Coating, 1, omCoating, false, true, 0, 5, false},
+    {"PropButton", cmd::ShowProperty, 1, omProperty, false, false, 1, 5, false},
+    {"ObjLinkBtn", cmd::ObjLink, 1, omLink, false, true, 0, 6, false},
+    {"DeleteButton", cmd::ObjDelete, 0, omNon, false, false, 1, 6, false},
+    {"PartsWinBtn", cmd::CompositWindow, 0, omNon, false, false, 1, 10, false},
+    {"MathToolBtn", cmd::MathTools, 5, omNon, false, false, 1, 7, false},
+    {"StampBtn", cmd::Stamp1, 5, omNon, false, false, 0, 9, false},
+    {"FigureButton", cmd::FigureObjs, 5, omNon, false, false, 0, 7, false},
+    {"TextBtn", cmd::TextObjs, 5, omNon, false, false, 0, 8, false},
+    {"FuncButton", cmd::FunctionObjs, 5, omNon, false, false, 1, 8, false},
+    {"PageListBtn", cmd::PageList, 5, omNon, false, false, 1, 9, false},
+    {"UserObjBtn", cmd::UserObj, 5, omNon, false, false, 0, 10, false},
+    {"SaveButton", cmd::FileSave, 0, omNon, false, false, 0, 0, true},
+    {"QuitBtn", cmd::Quit, 0, omNon, false, false, 1, 0, true},
+    {"PrePageBtn", cmd::PrePage, 0, omNon, false, false, 0, 1, true},
+    {"NextPageBtn", cmd::NextPage, 0, omNon, false, false, 1, 1, true},
 };
 
 // Hints of buttons whose command says something else (or that have none).
@@ -409,7 +410,7 @@ void TAuthorForm::SampleReleased()
         return;
     }
     FOpenColorParette = false;
-    guarded([&] { FActions.Trigger(QStringLiteral("ColorPick")); });
+    guarded([&] { FActions.Trigger(cmd::ColorPick); });
 }
 
 QRect TAuthorForm::getClient(int aPageW, int aPageH) const
@@ -525,8 +526,6 @@ void TAuthorForm::showEvent(QShowEvent *e)
     guarded([&] { FMediator->ClearState(false); });
     setAcceptDrops(true);
     FormResize();
-    if (OnShown)
-        guarded(OnShown);
 }
 
 void TAuthorForm::dragEnterEvent(QDragEnterEvent *e)

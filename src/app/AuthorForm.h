@@ -83,8 +83,6 @@ public:
     std::function<void(int aPanel)> OnMemoEdit;
     // Paints a memo panel's picture (0 left, 1 bottom) over its background.
     std::function<void(int aPanel, QPainter &aPainter)> OnMemoPaint;
-    // The window was shown: its mediator is the command module's now.
-    std::function<void()> OnShown;
     // The layout ran (a showing palette goes to HomeRect()).
     std::function<void()> OnLayout;
     // The guide-line button was released while down.

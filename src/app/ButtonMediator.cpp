@@ -1,5 +1,6 @@
 #include "app/ButtonMediator.h"
 
+#include "app/CommandNames.h"
 #include "app/PicButton.h"
 
 #include <QAction>
@@ -10,9 +11,9 @@
 namespace mirtas {
 
 namespace {
-const QString kPrePage = QStringLiteral("PrePage");
-const QString kNextPage = QStringLiteral("NextPage");
-const QString kAdsorbMode = QStringLiteral("AdsorbMode");
+const QString kPrePage = cmd::PrePage;
+const QString kNextPage = cmd::NextPage;
+const QString kAdsorbMode = cmd::AdsorbMode;
 } // namespace
 
 // One registered button (a colleague): a normal button, a page button (the

@@ -2,6 +2,7 @@
 
 #include "actions/RegisterActions.h"
 #include "figures/RegisterFigures.h"
+#include "interact/ClassBehaviours.h"
 #include "model/RegisterModel.h"
 
 namespace mirtas {
@@ -11,6 +12,11 @@ void registerAllClasses(TObjClassList &aList)
     registerModelClasses(aList);
     registerFigureClasses(aList); // the figure family and the line figures
     registerActionClasses(aList); // the general action and the container action
+}
+
+void registerAllBehaviours(TClassBehaviours &aBehaviours)
+{
+    registerFigureStates(aBehaviours); // the guide cross moves whole
 }
 
 void installClassHooks(TMakeInfo2 &aInfo) { installActionLinks(aInfo); }

@@ -3,7 +3,9 @@
 #include "model/AClassList.h"
 #include "model/CommonObj.h"
 #include "model/CustomMaker.h"
+#include "model/DisplayNames.h"
 #include "model/MakeInfo.h"
+#include "model/PaletteCategories.h"
 #include "platform/Canvas.h"
 
 #include <QLabel>
@@ -30,8 +32,8 @@ constexpr int kCellWidth = 62, kCellHeight = 84;
 // The registry's categories a palette category lists.
 QStringList classNamesOf(const QString &aCategory)
 {
-    if (aCategory == QStringLiteral("機能"))
-        return {QStringLiteral("アクション"), QStringLiteral("ボタン")};
+    if (aCategory == categories::Functions)
+        return {names::Action.toString(), names::Button.toString()};
     return {aCategory};
 }
 

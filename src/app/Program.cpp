@@ -5,18 +5,16 @@
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
 #include "app/ClassRegistry.h"
+#include "app/CommandNames.h"
 #include "app/ObjectPalette.h"
 #include "app/Opening.h"
 #include "app/UserAction.h"
-#include "interact/Adsorb.h"
 #include "interact/AuthorHandler.h"
-#include "interact/GripGrabs.h"
 #include "interact/PaletteRequest.h"
 #include "interact/ToolStates.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
-#include "model/CustomMaker.h"
 #include "model/MakeInfo.h"
 #include "model/MetaPage.h"
 #include "model/SysInfo.h"
@@ -29,8 +27,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QLibraryInfo>
@@ -58,9 +54,7 @@ TProgram::~TProgram()
         FSurface->setHandler(nullptr, nullptr);
     if (FContext) {
         FContext->SysInfo().SetGrabHandle(nullptr);
-        FContext->SysInfo().SetAdsorb(nullptr);
         FContext->SysInfo().SetObjBase(nullptr);
-        FContext->SysInfo().BtnMediator = nullptr;
     }
     FCommands.reset();
     FPaletteRequest.reset();
@@ -99,6 +93,7 @@ void TProgram::start()
     FContext = std::make_unique<TAppContext>(FClock, FMessages);
     FContext->SysInfo().SetScreenScale(FScreen);
     registerAllClasses(FContext->ObjClassList());
+    registerAllBehaviours(FBehaviours);
     installClassHooks(FContext->MakeInfo());
     FContext->ObjClassList().LoadPaletteIdx();
     QApplication::setApplicationDisplayName(FBuiltIn.applicationTitle());
@@ -143,6 +138,7 @@ void TProgram::start()
     FHandler = std::make_unique<TAuthorHandler>(*FSurface, FContext->MakeInfo());
     FHandler->RootObj = [this]() -> TCustomCompo * { return FContext->AuthorBook().WorkPage(); };
     FHandler->Messages = &FMessages;
+    FHandler->SetBehaviours(&FBehaviours);
     FHandler->SetUndo(FUndo.get());
     FHandler->SetButtons(&FForm->Mediator());
     FPaletteRequest = std::make_unique<TPaletteRequest>(*FHandler, sys);
@@ -162,7 +158,6 @@ void TProgram::start()
     FHandler->Construct(nullptr);
     sys.SetObjBase(FSurface);
     sys.SetGrabHandle(FHandler.get());
-    sys.SetAdsorb(FHandler->GripGrabs()->Adsorb());
     FSurface->setMessages(&FMessages);
     FSurface->setHandler(FHandler.get(), FHandler.get());
     FPalette = std::make_unique<TObjectPalette>(FContext->MakeInfo(), FForm.get());
@@ -188,208 +183,12 @@ void TProgram::start()
         showMainWindow();
 }
 
-void TProgram::wireCommandModule()
-{
-    TUserAction &a = *FActions;
-    TAuthorHandler &h = *FHandler;
-    TUserAction::TContext c;
-    c.ToolMode = [&h] { return h.ObjMode(); };
-    c.PropertyShowing = [&h] { return h.PropertyBox && h.PropertyBox->Showing(); };
-    c.ReturnToNormal = [&h] { h.CreateNormalEvent(); };
-    c.RepaintSurface = [this] { FSurface->update(); };
-    c.UndoNotEmpty = [this] { return FUndo->Count() > 0; };
-    c.ClearUndoStack = [this] { FUndo->Clear(); };
-    c.FileName = [this] { return FContext->SysInfo().FileName; };
-    c.SaveAsDialog = [this] { return FCommands->FileSaveAs(); };
-    c.InLesson = [] { return false; };
-    c.ReportError = [this](const QString &aText) { FMessages.error(aText); };
-    a.SetContext(std::move(c));
-
-    // The keys of the page: arrows move the selection, Tab cycles it.
-    struct TKey {
-        const char *name;
-        int key;
-        TShiftState shift;
-    };
-    static const TKey keys[] = {
-        {"LEFTArrow", TAuthorHandler::vkLeft, 0},      {"RightArrow", TAuthorHandler::vkRight, 0},
-        {"UpArrow", TAuthorHandler::vkUp, 0},          {"DownArrow", TAuthorHandler::vkDown, 0},
-        {"SftLEFTArrow", TAuthorHandler::vkLeft, ssShift}, {"SftRightArrow", TAuthorHandler::vkRight, ssShift},
-        {"SftUpArrow", TAuthorHandler::vkUp, ssShift},     {"SftDownArrow", TAuthorHandler::vkDown, ssShift},
-    };
-    for (const TKey &k : keys)
-        a.SetHandler(QString::fromLatin1(k.name), [&h, k] { h.KeyArrow(k.key, k.shift); });
-    a.SetHandler(QStringLiteral("TabKey"), [&h] { h.KeyTab(); });
-
-    // What the context menu (and the menu bar) offers depends on what it is
-    // opened on: the selection, the state's object, or the object under it.
-    a.OnMenuOpening = [this] {
-        if (FHandler->GrabState() == gsKeyin)
-            return;
-        TUserAction::TPopupKind kind = TUserAction::pkNone;
-        bool locked = false;
-        const TObjList selection = FHandler->Selection();
-        TCommonObj *obj = FHandler->MouseEvent() ? FHandler->MouseEvent()->Obj() : nullptr;
-        if (FHandler->MultiSelecting() && !selection.empty()) {
-            kind = TUserAction::pkMulti;
-            locked = selection.size() > 1
-                     && std::all_of(selection.begin(), selection.end(), [](TCommonObj *o) { return o->Param.Rocking; });
-        } else {
-            if (!obj && FPopupAt.x() >= 0)
-                if (TCustomCompo *page = FContext->AuthorBook().WorkPage())
-                    obj = page->Search(TRealPoint(FPopupAt.x(), FPopupAt.y()), k_Visible);
-            if (obj) {
-                kind = TUserAction::pkOne;
-                locked = obj->Param.Rocking;
-            }
-        }
-        FPopupObjId = kind == TUserAction::pkOne && obj ? obj->Id() : 0;
-        FActions->PopupMenuSet(kind, locked, false);
-        if (QAction *del = FActions->Action(QStringLiteral("DeletePage")))
-            del->setEnabled(FContext->AuthorBook().GetPage() != 0);
-    };
-    a.SetBtnMediator(&FForm->Mediator());
-
-    FCommands->UndoNotEmpty = [this] { return FUndo->Count() > 0; };
-    FCommands->ClearUndo = [this] {
-        FUndo->Clear();
-        FActions->SetCloseDlgRequest(false);
-    };
-    FCommands->UndoStep = [this] { return FUndo->ExecuteUndo(); };
-    FCommands->PageChanged = [this] { showCurrentPage(); };
-    FCommands->BookChanged = [this] {
-        if (FShown)
-            fitWindow();
-        if (FPalette && FPalette->ShowsPageList()) {
-            QList<int> every;
-            for (int i = 0; i < FContext->AuthorBook().PageCount(); ++i)
-                every << i;
-            refreshPageList(every);
-        }
-    };
-    FCommands->QuitProgram = [this] {
-        FQuitting = true;
-        FForm->CanQuit = false; // asked already
-        if (FPalette)
-            FPalette->hide();
-        FForm->close();
-        QCoreApplication::quit();
-    };
-    FCommands->Wire(FForm.get(), FPalette.get());
-
-    FForm->Mediator().CurrentPage = [this] { return FContext->AuthorBook().GetPage(); };
-    FForm->Mediator().PageCount = [this] { return FContext->AuthorBook().PageCount(); };
-    FForm->OnCloseQuery = [this](bool aCanQuit) {
-        if (!FActions->CloseDlg(aCanQuit))
-            return false;
-        FQuitting = true;
-        if (FPalette)
-            FPalette->hide();
-        return true;
-    };
-    FForm->OnFileDropped = [this](const QString &aPath, const QPoint &aAt) { FCommands->DropFile(aPath, aAt); };
-    FForm->OnShown = [this] { FContext->SysInfo().BtnMediator = &FForm->Mediator(); };
-    FForm->OnLayout = [this] {
-        if (FPalette && FPalette->isVisible())
-            FPalette->GoHomePosition(FForm->HomeRect());
-    };
-    FForm->OnMemoPaint = [this](int aPanel, QPainter &aPainter) {
-        TCanvas canvas(aPainter, FScreen.pixelsPerInch);
-        FContext->AuthorBook().MemoPaint(aPanel, canvas);
-    };
-    FHandler->OnPopupMenu = [this](int x, int y) {
-        FPopupAt = QPoint(x, y);
-        QMenu *menu = FActions->PopupMenu(FForm.get());
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(FSurface->mapToGlobal(QPoint(x, y)));
-    };
-    FActions->AddShortcutsTo(FForm.get());
-    wireWindowCommands();
-    a.SetHandler(QStringLiteral("VersionInfo"), [this] {
-        QMessageBox::about(FForm.get(), FBuiltIn.applicationTitle(),
-                           FBuiltIn.applicationTitle() + QStringLiteral("\nバージョン ") + QStringLiteral(MIRTAS_VERSION));
-    });
-    // The lock acts on what the context menu was opened on, else the selection.
-    a.SetHandler(QStringLiteral("ObjRock"), [this] {
-        TCustomCompo *page = FContext->AuthorBook().WorkPage();
-        TCommonObj *target = FPopupObjId && page ? page->GetObjs(FPopupObjId) : nullptr;
-        FPopupObjId = 0;
-        FHandler->ToggleLock(target);
-        FSurface->update();
-    });
-}
-
 bool TProgram::openBook(const QString &path)
 {
     FSurface->setLoading(true);
     const bool ok = FCommands->Open(path);
     FSurface->setLoading(false);
     return ok;
-}
-
-void TProgram::wireWindowCommands()
-{
-    TUserAction &a = *FActions;
-    // Actions and buttons in front: the page reads the switch when it paints.
-    a.SetHandler(QStringLiteral("FunctionTopDraw"), [this] {
-        FContext->SysInfo().FunctionTopDraw = FActions->Action(QStringLiteral("FunctionTopDraw"))->isChecked();
-        FSurface->update();
-    });
-    // Going to a page by number (the page list, the lesson's page buttons).
-    a.SetHandler(QStringLiteral("PageSelect"), [this] {
-        FCommands->GotoPage(FActions->Action(QStringLiteral("PageSelect"))->data().toInt());
-        FForm->Mediator().ClearState(false);
-        FSurface->update();
-    });
-    a.SetHandler(QStringLiteral("PageList"), [this] {
-        refreshPageList({FContext->AuthorBook().GetPage()});
-        FPalette->show();
-        FPalette->GoHomePosition(FForm->HomeRect());
-        FSurface->setFocus();
-    });
-    FPalette->OnPageChosen = [this](int aPage) {
-        FActions->GotoPage(aPage);
-        FSurface->setFocus();
-    };
-    // The palette goes home on the window's screen; offered with a second screen only.
-    a.SetHandler(QStringLiteral("SetMonitor"), [this] {
-        if (FPalette->isVisible())
-            FPalette->GoHomePosition(FForm->HomeRect());
-    });
-    auto screens = [this] {
-        if (QAction *monitor = FActions->Action(QStringLiteral("SetMonitor")))
-            monitor->setEnabled(QGuiApplication::screens().size() > 1);
-    };
-    screens();
-    QObject::connect(qApp, &QGuiApplication::screenAdded, FForm.get(), screens);
-    QObject::connect(qApp, &QGuiApplication::screenRemoved, FForm.get(), screens);
-    // The guide-line button: a guide cross at (400, 300) that objects snap to.
-    FForm->OnReferLine = [this] {
-        TCustomCompo *page = FContext->AuthorBook().WorkPage();
-        std::unique_ptr<TCommonObj> cross = FContext->MakeInfo().CreateObject(QStringLiteral("基準線"));
-        if (!page || !cross)
-            return;
-        const TRealPoint c = cross->BCenter();
-        cross->Move(TRealPoint(400 - c.rx, 300 - c.ry));
-        if (cross->Maker())
-            cross->Maker()->ReMake(nullptr);
-        TCommonObj *added = page->AddObj(std::move(cross));
-        if (TAdsorb *adsorb = FHandler->GripGrabs()->Adsorb())
-            adsorb->AddObj(added);
-        FHandler->ClearActive();
-        FHandler->CreateNormalEvent();
-        FSurface->update();
-    };
-    // Ctrl+Alt and a click on the status line: the palette numbers of every
-    // class, for the developers (nothing reads the file).
-    FForm->OnSavePaletteList = [this] {
-        FContext->ObjClassList().SavePaletteList(QDir(FFolders.programDir()).filePath(QStringLiteral("パレット.ini")));
-    };
-    // A double click on a memo panel starts editing the page's memo there.
-    FForm->OnMemoEdit = [this](int aPanel) {
-        if (TCommonObj *memo = FContext->AuthorBook().GetSysObj(aPanel))
-            memo->Data(QStringLiteral("SYS編集開始"), QVariantList{FForm->MemoRect(aPanel), aPanel == 1});
-    };
 }
 
 QImage TProgram::pageThumb(int aPage)
@@ -453,7 +252,7 @@ void TProgram::showMainWindow()
     FShown = true;
     FForm->show();
     FForm->FormResize();
-    FActions->Trigger(QStringLiteral("FigureObjs"));
+    FActions->Trigger(cmd::FigureObjs);
     FSurface->setFocus();
     if (FExitWhenShown)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);

@@ -2,6 +2,7 @@
 // The desktop program from start to end: what start-up builds, in order,
 // and what lives for the whole run.
 #include "app/DialogMessages.h"
+#include "interact/ClassBehaviours.h"
 #include "platform/BuiltInDefaults.h"
 #include "platform/Folders.h"
 #include "platform/Screen.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <memory>
 
+class QMenu;
 class QTranslator;
 
 namespace mirtas {
@@ -54,6 +56,8 @@ public:
     TAuthorCommands &commands() const { return *FCommands; }
     TObjectPalette *palette() const { return FPalette.get(); }
     TAbUndo &undo() const { return *FUndo; }
+    // What the classes offer the handler and the context menu.
+    TClassBehaviours &behaviours() { return FBehaviours; }
     // Whether the program asked to end (quit, or the window closed).
     bool quitting() const { return FQuitting; }
 
@@ -67,9 +71,16 @@ private:
     void showCurrentPage();
     // The window's size for the page, within the screen.
     void fitWindow();
+    // (ProgramCommands.cpp) What the commands and the window's panels do.
     void wireCommandModule();
-    // The commands of the window's panels and of the palette's page list.
     void wireWindowCommands();
+    // (ProgramContextMenu.cpp) The context menu of the page: opened at a
+    // page point, prepared for what it is opened on, with the entries of
+    // that object's class.
+    void popupContextMenu(int x, int y);
+    void prepareContextMenu();
+    void addClassEntries(QMenu &aMenu);
+    TCommonObj *popupObject() const;
     // The palette's page list follows the book (when it is showing); the
     // pages in aRedraw get new thumbnails.
     void refreshPageList(const QList<int> &aRedraw);
@@ -86,6 +97,7 @@ private:
     // Qt's own dialogs (files, colours, printing) speak Japanese.
     std::unique_ptr<QTranslator> FQtTranslator;
     std::unique_ptr<TAppContext> FContext;
+    TClassBehaviours FBehaviours;
     std::unique_ptr<TTempFileList> FTemp;
     TKeptPictures FPictures;
     std::unique_ptr<TLoadSave> FFiles;

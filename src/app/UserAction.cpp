@@ -2,6 +2,7 @@
 
 #include "app/ButtonMediator.h"
 #include "app/CloseOKDlg.h"
+#include "app/CommandNames.h"
 #include "app/PicButton.h"
 
 #include <QAction>
@@ -56,102 +57,102 @@ constexpr const char16_t *kShortcut = u"ショートカット";
 // Every command, in the order of the command tables.
 const TCommandDef kCommands[] = {
     // file
-    {"NewFile", kFile, u"新しくつくる &", u"新しくファイルを作る", "Ctrl+N", 0, gNone},
-    {"FileOpen", kFile, u"開く... &", u"開く|既存のファイルを開く", "Ctrl+O", 0, gNone},
-    {"FileInsertMenu", kFile, u"挿入...  &", nullptr, nullptr, 0, gNone},
-    {"BookMenu", kFile, u"ファイルメニュー", u"ファイルメニュー開く", "Ctrl+M", 0, gNone},
-    {"FileSaveAs1", kFile, u"名前をつけて保存...  &", u"別名で保存|現在のファイルに新しい名前をつけて保存", nullptr, 0, gNone},
-    {"FileSaveAs3", kFile, u"タブレット用に保存...  &", u"タブレット用保存|現在のファイルをタブレット用の形式で保存", nullptr, 0,
+    {cmd::NewFile, kFile, u"新しくつくる &", u"新しくファイルを作る", "Ctrl+N", 0, gNone},
+    {cmd::FileOpen, kFile, u"開く... &", u"開く|既存のファイルを開く", "Ctrl+O", 0, gNone},
+    {cmd::FileInsertMenu, kFile, u"挿入...  &", nullptr, nullptr, 0, gNone},
+    {cmd::BookMenu, kFile, u"ファイルメニュー", u"ファイルメニュー開く", "Ctrl+M", 0, gNone},
+    {cmd::FileSaveAs1, kFile, u"名前をつけて保存...  &", u"別名で保存|現在のファイルに新しい名前をつけて保存", nullptr, 0, gNone},
+    {cmd::FileSaveAs3, kFile, u"タブレット用に保存...  &", u"タブレット用保存|現在のファイルをタブレット用の形式で保存", nullptr, 0,
      gNone},
-    {"FileSave", kFile, u"保存 &", u"ファイルへ保存する", "Ctrl+S", 0, gNone},
-    {"PrintDlg2", kFile, u"印刷", nullptr, "Ctrl+P", 0, gNone},
-    {"PrintDlg1", kFile, u"印刷設定...  &", u"印刷のページ設定", "Ctrl+Shift+P", 0, gNone},
-    {"Quit", kFile, u"終わる &", u"終了|アプリケーションを終了する", "Ctrl+Q", 0, gNone},
-    {"Quit_All", kFile, u"終了 &", u"終了|アプリケーションを終了する", nullptr, fHidden, gNone},
-    {"OpenHolder", kFile, u"ファイルの場所を開く", nullptr, nullptr, 0, gNone},
+    {cmd::FileSave, kFile, u"保存 &", u"ファイルへ保存する", "Ctrl+S", 0, gNone},
+    {cmd::PrintDlg2, kFile, u"印刷", nullptr, "Ctrl+P", 0, gNone},
+    {cmd::PrintDlg1, kFile, u"印刷設定...  &", u"印刷のページ設定", "Ctrl+Shift+P", 0, gNone},
+    {cmd::Quit, kFile, u"終わる &", u"終了|アプリケーションを終了する", "Ctrl+Q", 0, gNone},
+    {cmd::Quit_All, kFile, u"終了 &", u"終了|アプリケーションを終了する", nullptr, fHidden, gNone},
+    {cmd::OpenHolder, kFile, u"ファイルの場所を開く", nullptr, nullptr, 0, gNone},
     // object palette
-    {"FigureObjs", kObject, u"図形", u"幾何学図形", nullptr, fToggle, gObjects},
-    {"MathTools", kObject, u"教具", u"定規など", nullptr, fToggle, gObjects},
-    {"TextObjs", kObject, u"文字", u"文字入力のボックス", nullptr, fToggle, gObjects},
-    {"FunctionObjs", kObject, u"機能", u"機能", nullptr, fToggle, gObjects},
-    {"UserObj", kObject, u"ユーザー", u"ユーザーオリジナル一覧", nullptr, 0, gNone},
-    {"FunctionTopDraw", kObject, u"機能オブジェクト前面配置", u"機能オブジェクトを前面に表示する", nullptr, fToggle, gNone},
+    {cmd::FigureObjs, kObject, u"図形", u"幾何学図形", nullptr, fToggle, gObjects},
+    {cmd::MathTools, kObject, u"教具", u"定規など", nullptr, fToggle, gObjects},
+    {cmd::TextObjs, kObject, u"文字", u"文字入力のボックス", nullptr, fToggle, gObjects},
+    {cmd::FunctionObjs, kObject, u"機能", u"機能", nullptr, fToggle, gObjects},
+    {cmd::UserObj, kObject, u"ユーザー", u"ユーザーオリジナル一覧", nullptr, 0, gNone},
+    {cmd::FunctionTopDraw, kObject, u"機能オブジェクト前面配置", u"機能オブジェクトを前面に表示する", nullptr, fToggle, gNone},
     // edit
-    {"EditUndo", kEdit, u"元に戻す &", u"元に戻す|直前の変更を元に戻す", "Ctrl+Z", 0, gNone},
-    {"ClearSelect", kEdit, u"選択解除", nullptr, nullptr, 0, gNone},
-    {"ObjRock", kEdit, u"編集時ロック", nullptr, "Ctrl+R", fMark, gNone},
-    {"ObjCut", kEdit, u"切り取り &", u"切り取り|選択部分を切り取り", "Ctrl+X", 0, gNone},
-    {"ObjCopy", kEdit, u"コピー &", u"コピー|選択部分をコピー", "Ctrl+C", 0, gNone},
-    {"ObjPaste", kEdit, u"貼りつけ &", u"貼り付け|コピーした内容を貼り付ける", "Ctrl+V", 0, gNone},
-    {"SelectAll", kEdit, u"全部選択 &", nullptr, "Ctrl+A", fMark, gNone},
-    {"ObjDelete", kEdit, u"削除 &", u"削除|選択部分を削除する", "Del", 0, gNone},
-    {"Spoit", kEdit, u"スポイト", nullptr, nullptr, fToggle, gNone},
-    {"Coating", kEdit, u"塗る", nullptr, nullptr, fToggle, gNone},
+    {cmd::EditUndo, kEdit, u"元に戻す &", u"元に戻す|直前の変更を元に戻す", "Ctrl+Z", 0, gNone},
+    {cmd::ClearSelect, kEdit, u"選択解除", nullptr, nullptr, 0, gNone},
+    {cmd::ObjRock, kEdit, u"編集時ロック", nullptr, "Ctrl+R", fMark, gNone},
+    {cmd::ObjCut, kEdit, u"切り取り &", u"切り取り|選択部分を切り取り", "Ctrl+X", 0, gNone},
+    {cmd::ObjCopy, kEdit, u"コピー &", u"コピー|選択部分をコピー", "Ctrl+C", 0, gNone},
+    {cmd::ObjPaste, kEdit, u"貼りつけ &", u"貼り付け|コピーした内容を貼り付ける", "Ctrl+V", 0, gNone},
+    {cmd::SelectAll, kEdit, u"全部選択 &", nullptr, "Ctrl+A", fMark, gNone},
+    {cmd::ObjDelete, kEdit, u"削除 &", u"削除|選択部分を削除する", "Del", 0, gNone},
+    {cmd::Spoit, kEdit, u"スポイト", nullptr, nullptr, fToggle, gNone},
+    {cmd::Coating, kEdit, u"塗る", nullptr, nullptr, fToggle, gNone},
     // page
-    {"AddPage", kPage, u"追加 &", u"新しいページを追加する", nullptr, 0, gNone},
-    {"PrePage", kPage, u"前ページ", nullptr, "Ctrl+Alt+P", 0, gNone},
-    {"NextPage", kPage, u"次ページ", nullptr, "Ctrl+Alt+N", 0, gNone},
-    {"PageNo", kPage, u"ページ指定...", u"指定したページへ行く", nullptr, 0, gNone},
-    {"CommonPage", kPage, u"共通ページ", u"共通ページを表示する", nullptr, 0, gNone},
-    {"PageList", kPage, u"ページ一覧", u"ページ一覧を表示する", nullptr, 0, gNone},
-    {"DeletePage", kPage, u"削除 &", u"現在のページを削除する", nullptr, 0, gNone},
-    {"WinSize", kPage, u"ページサイズ設定...", u"ウィンドウサイズの設定", nullptr, 0, gNone},
+    {cmd::AddPage, kPage, u"追加 &", u"新しいページを追加する", nullptr, 0, gNone},
+    {cmd::PrePage, kPage, u"前ページ", nullptr, "Ctrl+Alt+P", 0, gNone},
+    {cmd::NextPage, kPage, u"次ページ", nullptr, "Ctrl+Alt+N", 0, gNone},
+    {cmd::PageNo, kPage, u"ページ指定...", u"指定したページへ行く", nullptr, 0, gNone},
+    {cmd::CommonPage, kPage, u"共通ページ", u"共通ページを表示する", nullptr, 0, gNone},
+    {cmd::PageList, kPage, u"ページ一覧", u"ページ一覧を表示する", nullptr, 0, gNone},
+    {cmd::DeletePage, kPage, u"削除 &", u"現在のページを削除する", nullptr, 0, gNone},
+    {cmd::WinSize, kPage, u"ページサイズ設定...", u"ウィンドウサイズの設定", nullptr, 0, gNone},
     // modes
-    {"ObjLink", kMode, u"リンクする", u"アクションとのリンク", "Ctrl+L", fToggle, gNone},
-    {"Revesing", kMode, u"左右反転", nullptr, nullptr, 0, gNone},
-    {"TurnUpside", kMode, u"上下反転", nullptr, nullptr, 0, gNone},
-    {"GrabRotate", kMode, u"回転", u"選んだものを回転させる", nullptr, fToggle, gNone},
-    {"AdsorbMode", kMode, u"吸着", u"吸着モード", nullptr, fToggle, gNone},
-    {"ShowProperty", kMode, u"プロパティ &", u"プロパティを表示する", nullptr, fToggle, gNone},
-    {"SetMonitor", kMode, u"セカンドモニタ設定", nullptr, nullptr, fHidden, gNone},
+    {cmd::ObjLink, kMode, u"リンクする", u"アクションとのリンク", "Ctrl+L", fToggle, gNone},
+    {cmd::Revesing, kMode, u"左右反転", nullptr, nullptr, 0, gNone},
+    {cmd::TurnUpside, kMode, u"上下反転", nullptr, nullptr, 0, gNone},
+    {cmd::GrabRotate, kMode, u"回転", u"選んだものを回転させる", nullptr, fToggle, gNone},
+    {cmd::AdsorbMode, kMode, u"吸着", u"吸着モード", nullptr, fToggle, gNone},
+    {cmd::ShowProperty, kMode, u"プロパティ &", u"プロパティを表示する", nullptr, fToggle, gNone},
+    {cmd::SetMonitor, kMode, u"セカンドモニタ設定", nullptr, nullptr, fHidden, gNone},
     // colours and windows
-    {"LineClr", kColor, u"線の色", nullptr, nullptr, 0, gNone},
-    {"FaceClr", kColor, u"面の色", nullptr, nullptr, 0, gNone},
-    {"ObjectWindow", kWindow, u"オブジェクトパレット", nullptr, nullptr, fToggle, gNone},
-    {"CompositWindow", kWindow, u"ユーザーオリジナル", u"ユーザーオリジナル編集", nullptr, fToggle, gNone},
-    {"ColorPick", kWindow, u"カラーピッカー", u"カラーパレット", "Ctrl+Alt+C", fToggle, gNone},
-    {"VersionInfo", kOther, u"バージョン情報 &", nullptr, nullptr, fToggle, gNone},
+    {cmd::LineClr, kColor, u"線の色", nullptr, nullptr, 0, gNone},
+    {cmd::FaceClr, kColor, u"面の色", nullptr, nullptr, 0, gNone},
+    {cmd::ObjectWindow, kWindow, u"オブジェクトパレット", nullptr, nullptr, fToggle, gNone},
+    {cmd::CompositWindow, kWindow, u"ユーザーオリジナル", u"ユーザーオリジナル編集", nullptr, fToggle, gNone},
+    {cmd::ColorPick, kWindow, u"カラーピッカー", u"カラーパレット", "Ctrl+Alt+C", fToggle, gNone},
+    {cmd::VersionInfo, kOther, u"バージョン情報 &", nullptr, nullptr, fToggle, gNone},
     // run by code, buttons and the lesson window
-    {"Execute", kNone, u"実行", u"実行", "Ctrl+Return; Ctrl+Enter", 0, gNone},
-    {"Authoring", kNone, u"編集", u"編集へ", "Alt+Return; Alt+Enter", fToggle | fChecked, gNone},
-    {"PageSelect", kNone, u"ページ選択", nullptr, nullptr, 0, gNone},
-    {"InsertFile", kNone, u"InsertFile", nullptr, nullptr, 0, gNone},
-    {"ResetPage", kNone, u"ページ初期化", nullptr, nullptr, 0, gNone},
-    {"PageSave", kNone, u"ページ保存", u"このページを保存する", nullptr, 0, gNone},
-    {"PageLoad", kNone, u"保存ページ一覧", nullptr, nullptr, 0, gNone},
+    {cmd::Execute, kNone, u"実行", u"実行", "Ctrl+Return; Ctrl+Enter", 0, gNone},
+    {cmd::Authoring, kNone, u"編集", u"編集へ", "Alt+Return; Alt+Enter", fToggle | fChecked, gNone},
+    {cmd::PageSelect, kNone, u"ページ選択", nullptr, nullptr, 0, gNone},
+    {cmd::InsertFile, kNone, u"InsertFile", nullptr, nullptr, 0, gNone},
+    {cmd::ResetPage, kNone, u"ページ初期化", nullptr, nullptr, 0, gNone},
+    {cmd::PageSave, kNone, u"ページ保存", u"このページを保存する", nullptr, 0, gNone},
+    {cmd::PageLoad, kNone, u"保存ページ一覧", nullptr, nullptr, 0, gNone},
     // stamp categories
-    {"Stamp1", kStamp, u"すべて", nullptr, nullptr, fToggle | fChecked, gStamps},
-    {"Stamp2", kStamp, u"人物", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp3", kStamp, u"動物", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp4", kStamp, u"植物", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp5", kStamp, u"果物", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp6", kStamp, u"食べ物など", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp7", kStamp, u"乗り物", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp8", kStamp, u"地図", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp9", kStamp, u"文具など", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp10", kStamp, u"円，球", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp11", kStamp, u"位取り用", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp12", kStamp, u"お金", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp13", kStamp, u"教具", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp14", kStamp, u"ボタン", nullptr, nullptr, fToggle, gStamps},
-    {"Stamp15", kStamp, u"指示用", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp1, kStamp, u"すべて", nullptr, nullptr, fToggle | fChecked, gStamps},
+    {cmd::Stamp2, kStamp, u"人物", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp3, kStamp, u"動物", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp4, kStamp, u"植物", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp5, kStamp, u"果物", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp6, kStamp, u"食べ物など", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp7, kStamp, u"乗り物", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp8, kStamp, u"地図", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp9, kStamp, u"文具など", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp10, kStamp, u"円，球", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp11, kStamp, u"位取り用", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp12, kStamp, u"お金", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp13, kStamp, u"教具", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp14, kStamp, u"ボタン", nullptr, nullptr, fToggle, gStamps},
+    {cmd::Stamp15, kStamp, u"指示用", nullptr, nullptr, fToggle, gStamps},
     // hidden helpers of the context menu
-    {"ShortCutAction", kNone, u"ArrowKey", nullptr, nullptr, fHidden | fNoDispatch, gNone},
-    {"PopupMenuSet1", kNone, u"PopupMenuSet1", nullptr, nullptr, fHidden | fNoDispatch, gNone},
-    {"PopupMenuSet2", kNone, u"PopupMenuSet2", nullptr, nullptr, fHidden | fNoDispatch, gNone},
-    {"PopupMenuSet3", kNone, u"PopupMenuSet3", nullptr, nullptr, fHidden | fNoDispatch, gNone},
-    {"MainMenuDisable", kNone, u"MainMenuDisable", nullptr, nullptr, fHidden | fNoDispatch, gNone},
-    {"MainMenuEnable", kNone, u"MainMenuEnable", nullptr, nullptr, fHidden | fNoDispatch, gNone},
+    {cmd::ShortCutAction, kNone, u"ArrowKey", nullptr, nullptr, fHidden | fNoDispatch, gNone},
+    {cmd::PopupMenuSet1, kNone, u"PopupMenuSet1", nullptr, nullptr, fHidden | fNoDispatch, gNone},
+    {cmd::PopupMenuSet2, kNone, u"PopupMenuSet2", nullptr, nullptr, fHidden | fNoDispatch, gNone},
+    {cmd::PopupMenuSet3, kNone, u"PopupMenuSet3", nullptr, nullptr, fHidden | fNoDispatch, gNone},
+    {cmd::MainMenuDisable, kNone, u"MainMenuDisable", nullptr, nullptr, fHidden | fNoDispatch, gNone},
+    {cmd::MainMenuEnable, kNone, u"MainMenuEnable", nullptr, nullptr, fHidden | fNoDispatch, gNone},
     // the keys (1 pixel, 10 with Shift; Tab walks the objects)
-    {"LEFTArrow", kShortcut, u"LEFTArrow", nullptr, "Left", fNoDispatch | fArrow, gNone},
-    {"RightArrow", kShortcut, u"RightArrow", nullptr, "Right", fNoDispatch | fArrow, gNone},
-    {"UpArrow", kShortcut, u"UpArrow", nullptr, "Up", fNoDispatch | fArrow, gNone},
-    {"DownArrow", kShortcut, u"DownArrow", nullptr, "Down", fNoDispatch | fArrow, gNone},
-    {"SftLEFTArrow", kShortcut, u"SftLEFTArrow", nullptr, "Shift+Left", fNoDispatch | fArrow, gNone},
-    {"SftRightArrow", kShortcut, u"SftRightArrow", nullptr, "Shift+Right", fNoDispatch | fArrow, gNone},
-    {"SftUpArrow", kShortcut, u"SftUpArrow", nullptr, "Shift+Up", fNoDispatch | fArrow, gNone},
-    {"SftDownArrow", kShortcut, u"SftDownArrow", nullptr, "Shift+Down", fNoDispatch | fArrow, gNone},
-    {"TabKey", kShortcut, u"TabKey", nullptr, "Tab", fNoDispatch | fArrow, gNone},
+    {cmd::LEFTArrow, kShortcut, u"LEFTArrow", nullptr, "Left", fNoDispatch | fArrow, gNone},
+    {cmd::RightArrow, kShortcut, u"RightArrow", nullptr, "Right", fNoDispatch | fArrow, gNone},
+    {cmd::UpArrow, kShortcut, u"UpArrow", nullptr, "Up", fNoDispatch | fArrow, gNone},
+    {cmd::DownArrow, kShortcut, u"DownArrow", nullptr, "Down", fNoDispatch | fArrow, gNone},
+    {cmd::SftLEFTArrow, kShortcut, u"SftLEFTArrow", nullptr, "Shift+Left", fNoDispatch | fArrow, gNone},
+    {cmd::SftRightArrow, kShortcut, u"SftRightArrow", nullptr, "Shift+Right", fNoDispatch | fArrow, gNone},
+    {cmd::SftUpArrow, kShortcut, u"SftUpArrow", nullptr, "Shift+Up", fNoDispatch | fArrow, gNone},
+    {cmd::SftDownArrow, kShortcut, u"SftDownArrow", nullptr, "Shift+Down", fNoDispatch | fArrow, gNone},
+    {cmd::TabKey, kShortcut, u"TabKey", nullptr, "Tab", fNoDispatch | fArrow, gNone},
 };
 
 // An entry of a menu: a command and, where it differs, the menu's caption.
@@ -172,31 +173,31 @@ const std::vector<TMenuDef> &MenuBarLayout()
 {
     static const std::vector<TMenuDef> layout = {
         {u"ファイル &",
-         {{"NewFile"}, {"BookMenu", u"ファイルメニュー(&Y)"}, {"FileOpen"}, {"OpenHolder", u"ファイルの場所を開く(&Z)"},
-          {"FileInsertMenu"}, kSeparator, {"FileSave"}, {"FileSaveAs1"}, {"FileSaveAs3"}, kSeparator, {"PrintDlg1"},
-          {"Quit"}}},
+         {{cmd::NewFile}, {cmd::BookMenu, u"ファイルメニュー(&Y)"}, {cmd::FileOpen}, {cmd::OpenHolder, u"ファイルの場所を開く(&Z)"},
+          {cmd::FileInsertMenu}, kSeparator, {cmd::FileSave}, {cmd::FileSaveAs1}, {cmd::FileSaveAs3}, kSeparator, {cmd::PrintDlg1},
+          {cmd::Quit}}},
         {u"編集 &",
-         {{"EditUndo"}, {"ClearSelect", u"選択解除(&W)"}, {"ObjRock", u"編集時ロック(&X)"}, {"ObjCut"}, {"ObjCopy"},
-          {"ObjPaste"}, {"SelectAll"}, {"ObjDelete"}, {"Spoit", u"スポイト(&Y)"}, {"Coating", u"塗る(&Z)"}}},
+         {{cmd::EditUndo}, {cmd::ClearSelect, u"選択解除(&W)"}, {cmd::ObjRock, u"編集時ロック(&X)"}, {cmd::ObjCut}, {cmd::ObjCopy},
+          {cmd::ObjPaste}, {cmd::SelectAll}, {cmd::ObjDelete}, {cmd::Spoit, u"スポイト(&Y)"}, {cmd::Coating, u"塗る(&Z)"}}},
         {u"操作モード &",
-         {{"ObjLink", u"リンクする(&V)"}, {"Revesing", u"左右反転(&W)"}, {"TurnUpside", u"上下反転(&X)"},
-          {"GrabRotate", u"回転(&Y)"}, {"AdsorbMode", u"吸着(&Z)"}, {"ShowProperty"}}},
+         {{cmd::ObjLink, u"リンクする(&V)"}, {cmd::Revesing, u"左右反転(&W)"}, {cmd::TurnUpside, u"上下反転(&X)"},
+          {cmd::GrabRotate, u"回転(&Y)"}, {cmd::AdsorbMode, u"吸着(&Z)"}, {cmd::ShowProperty}}},
         {u"ページ &",
-         {{"AddPage"}, kSeparator, {"PrePage", u"前ページ(&U)"}, {"NextPage", u"次ページ(&V)"},
-          {"PageNo", u"ページ指定(&W)..."}, {"CommonPage", u"共通ページ(&X)"}, {"PageList", u"ページ一覧(&Y)"},
-          {"DeletePage"}, kSeparator, {"WinSize", u"ページサイズ設定(&Z)..."}}},
+         {{cmd::AddPage}, kSeparator, {cmd::PrePage, u"前ページ(&U)"}, {cmd::NextPage, u"次ページ(&V)"},
+          {cmd::PageNo, u"ページ指定(&W)..."}, {cmd::CommonPage, u"共通ページ(&X)"}, {cmd::PageList, u"ページ一覧(&Y)"},
+          {cmd::DeletePage}, kSeparator, {cmd::WinSize, u"ページサイズ設定(&Z)..."}}},
         {u"オブジェクト &",
-         {{"FigureObjs", u"図形(&U)"}, {"MathTools", u"教具(&V)"}, {"FunctionObjs", u"機能(&W)"}, {"TextObjs", u"文字(&X)"},
-          {"UserObj", u"ユーザー(&Y)"}, kSeparator, {"FunctionTopDraw", u"機能オブジェクト前面配置(&Z)"}}},
+         {{cmd::FigureObjs, u"図形(&U)"}, {cmd::MathTools, u"教具(&V)"}, {cmd::FunctionObjs, u"機能(&W)"}, {cmd::TextObjs, u"文字(&X)"},
+          {cmd::UserObj, u"ユーザー(&Y)"}, kSeparator, {cmd::FunctionTopDraw, u"機能オブジェクト前面配置(&Z)"}}},
         {u"スタンプ &",
-         {{"Stamp1", u"すべて(&L)"}, {"Stamp2", u"人物(&M)"}, {"Stamp3", u"動物(&N)"}, {"Stamp4", u"植物(&O)"},
-          {"Stamp5", u"果物(&P)"}, {"Stamp6", u"食べ物など(&Q)"}, {"Stamp7", u"乗り物(&R)"}, {"Stamp8", u"地図(&S)"},
-          {"Stamp9", u"文具など(&T)"}, {"Stamp10", u"円，球(&U)"}, {"Stamp11", u"位取り用(&V)"}, {"Stamp12", u"お金(&W)"},
-          {"Stamp13", u"教具(&X)"}, {"Stamp14", u"ボタン(&Y)"}, {"Stamp15", u"指示用(&Z)"}}},
+         {{cmd::Stamp1, u"すべて(&L)"}, {cmd::Stamp2, u"人物(&M)"}, {cmd::Stamp3, u"動物(&N)"}, {cmd::Stamp4, u"植物(&O)"},
+          {cmd::Stamp5, u"果物(&P)"}, {cmd::Stamp6, u"食べ物など(&Q)"}, {cmd::Stamp7, u"乗り物(&R)"}, {cmd::Stamp8, u"地図(&S)"},
+          {cmd::Stamp9, u"文具など(&T)"}, {cmd::Stamp10, u"円，球(&U)"}, {cmd::Stamp11, u"位取り用(&V)"}, {cmd::Stamp12, u"お金(&W)"},
+          {cmd::Stamp13, u"教具(&X)"}, {cmd::Stamp14, u"ボタン(&Y)"}, {cmd::Stamp15, u"指示用(&Z)"}}},
         {u"ウィンドウ &",
-         {{"ObjectWindow", u"オブジェクトパレット(&X)"}, {"CompositWindow", u"ユーザーオリジナル(&Y)"},
-          {"ColorPick", u"カラーピッカー(&Z)"}}},
-        {u"その他 &", {{"VersionInfo"}}},
+         {{cmd::ObjectWindow, u"オブジェクトパレット(&X)"}, {cmd::CompositWindow, u"ユーザーオリジナル(&Y)"},
+          {cmd::ColorPick, u"カラーピッカー(&Z)"}}},
+        {u"その他 &", {{cmd::VersionInfo}}},
     };
     return layout;
 }
@@ -206,10 +207,6 @@ QString Text(const char16_t *aText)
     return aText ? QString::fromUtf16(aText) : QString();
 }
 
-const QString kClearSelect = QStringLiteral("ClearSelect");
-const QString kObjLink = QStringLiteral("ObjLink");
-const QString kColorPick = QStringLiteral("ColorPick");
-const QString kFunctionTopDraw = QStringLiteral("FunctionTopDraw");
 
 } // namespace
 
@@ -265,14 +262,14 @@ void TUserAction::Make()
         a->setEnabled(false);
     }
 
-    SetHandler(QStringLiteral("Quit_All"), [] { QCoreApplication::quit(); });
-    SetHandler(QStringLiteral("MainMenuDisable"), [this] {
-        Enable(QStringLiteral("ObjCut"), false);
-        Enable(QStringLiteral("ObjCopy"), false);
+    SetHandler(cmd::Quit_All, [] { QCoreApplication::quit(); });
+    SetHandler(cmd::MainMenuDisable, [this] {
+        Enable(cmd::ObjCut, false);
+        Enable(cmd::ObjCopy, false);
         if (!(FContext.InLesson && FContext.InLesson()))
             SetMenuBarsEnabled(false);
     });
-    SetHandler(QStringLiteral("MainMenuEnable"), [this] {
+    SetHandler(cmd::MainMenuEnable, [this] {
         if (!(FContext.InLesson && FContext.InLesson()))
             SetMenuBarsEnabled(true);
     });
@@ -322,7 +319,7 @@ void TUserAction::Trigger(const QString &aName)
 
 void TUserAction::GotoPage(int aPage)
 {
-    if (QAction *a = Action(QStringLiteral("PageSelect"))) {
+    if (QAction *a = Action(cmd::PageSelect)) {
         a->setData(aPage);
         a->trigger();
     }
@@ -373,10 +370,10 @@ bool TUserAction::Dispatch(QAction *aAction)
         if (flipped)
             aAction->setChecked(!aAction->isChecked());
     };
-    if (name == kClearSelect)
+    if (name == cmd::ClearSelect)
         return true;
     if (FContext.ToolMode && FContext.ToolMode() == omLink) {
-        if (name == kObjLink) {
+        if (name == cmd::ObjLink) {
             if (FContext.ReturnToNormal)
                 FContext.ReturnToNormal();
             FBtnMediator->SetState(aAction, false);
@@ -386,7 +383,7 @@ bool TUserAction::Dispatch(QAction *aAction)
         return false;
     }
     const bool fromButton = FRunningButton != nullptr;
-    if (name == kColorPick) {
+    if (name == cmd::ColorPick) {
         if (fromButton)
             FBtnMediator->SetActionState(aAction);
         return true;
@@ -398,7 +395,7 @@ bool TUserAction::Dispatch(QAction *aAction)
             FContext.ReturnToNormal();
         return false;
     }
-    if (name == kFunctionTopDraw && FContext.RepaintSurface)
+    if (name == cmd::FunctionTopDraw && FContext.RepaintSurface)
         FContext.RepaintSurface();
     if (fromButton)
         FBtnMediator->SetActionState(aAction);
@@ -514,36 +511,36 @@ QMenu *TUserAction::PopupMenu(QWidget *aParent)
         FPopupEntries.insert(Text(title), m->menuAction());
         return m;
     };
-    add(menu, "ShowProperty");
-    add(menu, "ObjRock", u"編集時ロック &");
-    add(menu, "EditUndo");
-    add(menu, "ObjLink", u"リンクする &");
+    add(menu, cmd::ShowProperty);
+    add(menu, cmd::ObjRock, u"編集時ロック &");
+    add(menu, cmd::EditUndo);
+    add(menu, cmd::ObjLink, u"リンクする &");
     menu->addSeparator();
-    add(menu, "ObjCut");
-    add(menu, "ObjCopy");
-    add(menu, "ObjPaste");
-    add(menu, "ObjDelete");
+    add(menu, cmd::ObjCut);
+    add(menu, cmd::ObjCopy);
+    add(menu, cmd::ObjPaste);
+    add(menu, cmd::ObjDelete);
     menu->addSeparator();
-    add(menu, "SelectAll");
+    add(menu, cmd::SelectAll);
     menu->addSeparator();
-    add(menu, "Execute", u"実行 &");
+    add(menu, cmd::Execute, u"実行 &");
     menu->addSeparator();
     QMenu *pages = submenu(u"ページ &");
-    add(pages, "PrePage", u"前ページ &");
-    add(pages, "NextPage", u"次ページ &");
+    add(pages, cmd::PrePage, u"前ページ &");
+    add(pages, cmd::NextPage, u"次ページ &");
     QMenu *files = submenu(u"ファイル &");
-    add(files, "NewFile");
-    add(files, "FileOpen");
-    add(files, "BookMenu", u"ファイルメニュー &");
-    add(files, "FileSave");
-    add(files, "PrintDlg2", u"印刷 &");
-    add(files, "PrintDlg1", u"印刷設定... &");
-    add(files, "Quit");
-    add(menu, "ColorPick", u"カラーピッカー &");
+    add(files, cmd::NewFile);
+    add(files, cmd::FileOpen);
+    add(files, cmd::BookMenu, u"ファイルメニュー &");
+    add(files, cmd::FileSave);
+    add(files, cmd::PrintDlg2, u"印刷 &");
+    add(files, cmd::PrintDlg1, u"印刷設定... &");
+    add(files, cmd::Quit);
+    add(menu, cmd::ColorPick, u"カラーピッカー &");
 
     // The keys: a hidden submenu holds them, and they are attached to the
     // page's panel so that they reach the handler while the page has the focus.
-    QMenu *keys = menu->addMenu(Action(QStringLiteral("ShortCutAction"))->text());
+    QMenu *keys = menu->addMenu(Action(cmd::ShortCutAction)->text());
     keys->menuAction()->setVisible(false);
     for (QAction *a : FActions) {
         if (!(FFlags.value(a) & fArrow))
@@ -579,14 +576,14 @@ void TUserAction::PopupMenuSet(TPopupKind aKind, bool aLocked, bool aInUserEdito
                 e->setVisible(false);
     };
     const auto pageAndFile = {u"全部選択 &", u"ページ &", u"ファイル &", u"実行 &"};
-    QAction *lock = Action(QStringLiteral("ObjRock"));
+    QAction *lock = Action(cmd::ObjRock);
     switch (aKind) {
     case pkNone:
         hide({u"編集時ロック &", u"切り取り &", u"コピー &", u"削除 &"});
         if (aInUserEditor)
             hide(pageAndFile);
-        Enable(QStringLiteral("ObjCut"), false);
-        Enable(QStringLiteral("ObjCopy"), false);
+        Enable(cmd::ObjCut, false);
+        Enable(cmd::ObjCopy, false);
         lock->setEnabled(false);
         lock->setChecked(false);
         break;
@@ -594,7 +591,7 @@ void TUserAction::PopupMenuSet(TPopupKind aKind, bool aLocked, bool aInUserEdito
     case pkMulti: {
         hide(pageAndFile);
         const bool free = aKind == pkMulti || !aLocked;
-        for (const char *name : {"ObjCut", "ObjCopy", "ObjDelete"})
+        for (const char *name : {cmd::ObjCut, cmd::ObjCopy, cmd::ObjDelete})
             Enable(QString::fromLatin1(name), free);
         lock->setEnabled(true);
         lock->setChecked(aLocked);

@@ -2,6 +2,7 @@
 
 #include "model/CommonObj.h"
 #include "model/CustomCompo.h"
+#include "model/DisplayNames.h"
 #include "model/MetaBook.h"
 #include "model/MetaPage.h"
 
@@ -14,7 +15,7 @@ namespace {
 QJsonValue ownValue(const TCommonObj &obj)
 {
     QVariant v;
-    if (!obj.Value(QStringLiteral("固有値"), v) || !v.isValid())
+    if (!obj.Value(valuenames::OwnValue.toString(), v) || !v.isValid())
         return QJsonValue::Null;
     return v.toString();
 }

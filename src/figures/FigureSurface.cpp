@@ -1,6 +1,7 @@
 #include "figures/FigureSurface.h"
 
 #include "model/CustomMaker.h"
+#include "model/PaletteCategories.h"
 #include "platform/Canvas.h"
 #include "platform/GeomFunc.h"
 #include "platform/Rounding.h"
@@ -27,7 +28,7 @@ TObjParam FigureParam(int aGrabs)
 
 TObjInfo FigureInfo(const TFigureRow &aRow, TObjFactory aClass)
 {
-    TObjInfo info = ClassInfoOf(aRow.IndexNo, QStringLiteral("図形"), QString::fromUtf8(aRow.Name), aRow.FormType,
+    TObjInfo info = ClassInfoOf(aRow.IndexNo, categories::Figures.toString(), QString::fromUtf8(aRow.Name), aRow.FormType,
                                 setOf(atShow, atDrag, atSize, atRotate, atAdsorb), aClass);
     info.Caption = QString::fromUtf8(aRow.Caption);
     info.Hint = QString::fromUtf8(aRow.Hint);

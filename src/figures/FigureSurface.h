@@ -2,6 +2,7 @@
 // What the surface figures share: their default parameters and class-info
 // rows, drawing a closed outline filled and stroked, the hit test, and the
 // own value ("固有値") as an area.
+#include "model/DisplayNames.h"
 #include "model/MetaObj.h"
 #include "model/ObjInfo.h"
 
@@ -12,7 +13,7 @@
 namespace mirtas {
 
 // The command that asks for and gives the own value.
-inline QString OwnValueCommand() { return QStringLiteral("固有値"); }
+inline QString OwnValueCommand() { return valuenames::OwnValue.toString(); }
 
 // Layer 10, priority 50, shown, width 1, black line, white face, opaque,
 // painted, with aGrabs handles.

@@ -5,6 +5,7 @@
 #include "model/CustomMaker.h"
 #include "model/GrabInfo.h"
 #include "model/MetaObj.h"
+#include "model/PaletteCategories.h"
 #include "platform/GeomFunc.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ TObjInfo LineClassInfo(std::int32_t aIndexNo, const QString &aName, TFormType aF
                        const QString &aCaption, const QString &aHint, const QString &aFilePath,
                        TObjFactory aClass)
 {
-    TObjInfo info = ClassInfoOf(aIndexNo, QStringLiteral("図形"), aName, aFormType, aActType, aClass);
+    TObjInfo info = ClassInfoOf(aIndexNo, categories::Figures.toString(), aName, aFormType, aActType, aClass);
     info.Caption = aCaption;
     info.Hint = aHint;
     info.FilePath = aFilePath;

@@ -2,6 +2,8 @@
 
 #include "figures/LineFigure.h"
 #include "figures/LineHitTest.h"
+#include "model/DisplayNames.h"
+#include "model/PaletteCategories.h"
 #include "platform/Canvas.h"
 #include "platform/GeomFunc.h"
 
@@ -32,7 +34,7 @@ TReferCross::TReferCross(TMakeInfo2 &aInfo) : TDrawObj(aInfo, LineDefaultParam(4
 
 const TObjInfo &TReferCross::ClassInfo()
 {
-    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("System"), QStringLiteral("基準線"),
+    static const TObjInfo info = ClassInfoOf(-1, categories::System.toString(), names::ReferCross.toString(),
                                              setOf(otAtLine) | setOf(otSystem) | setOf(otNoSave) | setOf(otAuthor),
                                              0, &MakeAs<TReferCross>);
     return info;

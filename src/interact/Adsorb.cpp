@@ -4,6 +4,7 @@
 #include "model/CommonObj.h"
 #include "model/CustomCompo.h"
 #include "model/CustomMaker.h"
+#include "model/DisplayNames.h"
 #include "model/MakeInfo.h"
 
 #include <algorithm>
@@ -17,12 +18,6 @@ namespace {
 constexpr double kFar = 2147483647.0;
 // How deep containers (and the objects trays carry) are followed.
 constexpr int kMaxDepth = TMakeInfo2::kMaxNesting;
-
-const QString &pushPinName()
-{
-    static const QString name = QStringLiteral("留針");
-    return name;
-}
 
 double distance(const TRealPoint &a, const TRealPoint &b) { return std::hypot(a.rx - b.rx, a.ry - b.ry); }
 
@@ -50,7 +45,7 @@ bool snappable(const TCommonObj *aObj)
     return aObj && inSet(aObj->Param.ActType, atAdsorb) && aObj->AsRepresent();
 }
 
-bool isPushPin(const TCommonObj *aObj) { return aObj->Param.ObjName == pushPinName(); }
+bool isPushPin(const TCommonObj *aObj) { return aObj->Param.ObjName == names::Pin; }
 
 // Composites and the push pin are entered.
 bool isContainer(const TCommonObj *aObj) { return aObj->AsCompo() || isPushPin(aObj); }

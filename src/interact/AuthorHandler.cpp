@@ -9,6 +9,8 @@
 #include "interact/ToolStates.h"
 #include "model/CustomCompo.h"
 #include "model/CustomMaker.h"
+#include "model/DisplayNames.h"
+#include "model/RecordScope.h"
 #include "model/MakeInfo.h"
 #include "model/MetaObj.h"
 #include "model/ObjInfo.h"
@@ -450,8 +452,10 @@ void TAuthorHandler::ToggleLock(TCommonObj *aObj)
     if (auto *multi = dynamic_cast<TCustomMultiObjEvent *>(FMouseEvent.get()); multi && !aObj) {
         TObjList list;
         multi->GetObjList(list);
+        // One step for the whole selection: one undo unlocks it again.
+        TUndoStep step(Undo());
         for (TCommonObj *obj : list) {
-            Undo().Add(uoEdit, obj);
+            step.Record(uoEdit, obj);
             obj->Param.Rocking = !obj->Param.Rocking;
         }
         return;
@@ -465,7 +469,7 @@ void TAuthorHandler::ToggleLock(TCommonObj *aObj)
 
 void TAuthorHandler::SetLink(IToolAction *aAction, bool aOn)
 {
-    if (!aOn || !FActiveObj || FActiveObj->Param.ObjName.contains(QStringLiteral("セル"))) {
+    if (!aOn || !FActiveObj || FActiveObj->Param.ObjName.contains(names::CellPart)) {
         Buttons().ReleaseButtons();
         FObjMode = omNon;
         SetAdsorbMode(false);

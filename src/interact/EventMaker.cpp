@@ -1,5 +1,6 @@
 #include "interact/EventMaker.h"
 
+#include "interact/ClassBehaviours.h"
 #include "interact/MouseEventHandler.h"
 
 namespace mirtas {
@@ -25,7 +26,7 @@ void TMouseEventMaker::Prepare(TEventClass aEvent)
     }
     TEventClass resolved = aEvent;
     if (FObj) {
-        resolved = FObj->OwnEvent(&FHandler, aEvent);
+        resolved = FObj->OwnEvent(&FHandler, FHandler.Behaviours().StateFor(*FObj, aEvent));
         if (!resolved)
             resolved = Resolve(aEvent);
     }
@@ -65,7 +66,7 @@ TEventClass TAuthorEventMaker::Resolve(TEventClass aEvent)
 {
     if (inSet(FObj->Param.ActType, awTray))
         if (TCommonObj *tray = FObj->LinkedObj())
-            return tray->OwnEvent(&FHandler, aEvent);
+            return tray->OwnEvent(&FHandler, FHandler.Behaviours().StateFor(*tray, aEvent));
     return aEvent;
 }
 

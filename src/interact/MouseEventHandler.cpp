@@ -1,6 +1,7 @@
 #include "interact/MouseEventHandler.h"
 
 #include "interact/Adsorb.h"
+#include "interact/ClassBehaviours.h"
 #include "interact/Drag.h"
 #include "interact/EventMaker.h"
 #include "interact/GripGrabs.h"
@@ -26,11 +27,12 @@ public:
 
 TNoRecord gNoRecord;
 IToolButtons gNoButtons;
+const TClassBehaviours gNoBehaviours;
 
 } // namespace
 
 TMouseEventHandler::TMouseEventHandler(IPageView &aView, TMakeInfo2 &aInfo)
-    : FView(aView), FInfo(aInfo), FUndo(&gNoRecord), FButtons(&gNoButtons)
+    : FView(aView), FInfo(aInfo), FUndo(&gNoRecord), FButtons(&gNoButtons), FBehaviours(&gNoBehaviours)
 {
     FInfo.AddWatcher(this);
 }
@@ -53,6 +55,10 @@ TMouseEventHandler::TDispatch::~TDispatch()
 
 void TMouseEventHandler::SetUndo(IAuthorRecord *aUndo) { FUndo = aUndo ? aUndo : &gNoRecord; }
 void TMouseEventHandler::SetButtons(IToolButtons *aButtons) { FButtons = aButtons ? aButtons : &gNoButtons; }
+void TMouseEventHandler::SetBehaviours(const TClassBehaviours *aBehaviours)
+{
+    FBehaviours = aBehaviours ? aBehaviours : &gNoBehaviours;
+}
 bool TMouseEventHandler::HasButtons() const { return FButtons != &gNoButtons; }
 
 void TMouseEventHandler::ShowError(const QString &aMessage) const

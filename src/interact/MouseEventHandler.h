@@ -17,6 +17,7 @@
 namespace mirtas {
 
 class IMessageService;
+class TClassBehaviours;
 class IPageView;
 class TCanvas;
 class TCustomCompo;
@@ -119,6 +120,10 @@ public:
     IMessageService *Messages = nullptr;
     // Shows an error's message.
     void ShowError(const QString &aMessage) const;
+    // What the classes offer in place of the engine's states (none offered
+    // until the program gives its registry; not owned).
+    const TClassBehaviours &Behaviours() const { return *FBehaviours; }
+    void SetBehaviours(const TClassBehaviours *aBehaviours);
 
     // The state classes this handler uses.
     TEventClass Create1Class = nullptr;
@@ -186,6 +191,7 @@ private:
 
     IAuthorRecord *FUndo;
     IToolButtons *FButtons;
+    const TClassBehaviours *FBehaviours;
     int FDispatchDepth = 0;
     std::vector<std::unique_ptr<TCustomEvent>> FRetired;
 };

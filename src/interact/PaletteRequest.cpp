@@ -2,6 +2,7 @@
 
 #include "interact/MouseEventHandler.h"
 #include "model/CommonObj.h"
+#include "model/DisplayNames.h"
 #include "model/SysInfo.h"
 
 namespace mirtas {
@@ -20,11 +21,11 @@ TCommonObj *TPaletteRequest::operator()()
     FSysInfo.SelectedFile.clear();
     if (name.isEmpty() || file.isEmpty())
         return nullptr;
-    if (name == kAnimator && PageNo == 0)
+    if (name == names::Animator && PageNo == 0)
         throw EInteractError(kNoAnimatorOnCommonPage);
     TCommonObj *obj = FHandler.CreateObject(name, FHandler.Root());
     if (obj)
-        obj->Data(QStringLiteral("ファイル名"), file);
+        obj->Data(valuenames::FileName.toString(), file);
     return obj;
 }
 

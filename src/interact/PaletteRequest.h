@@ -13,7 +13,6 @@ class TSysInfo;
 
 class TPaletteRequest {
 public:
-    static inline const QString kAnimator = QStringLiteral("アニメーター");
     static inline const QString kNoAnimatorOnCommonPage = QStringLiteral("アニメは共通ページに置けません。");
 
     // aPageNo: the number of the page shown (0 is the common page).

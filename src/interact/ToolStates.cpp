@@ -7,6 +7,8 @@
 #include "interact/MultiTrac.h"
 #include "interact/PageView.h"
 #include "model/CustomMaker.h"
+#include "model/DisplayNames.h"
+#include "model/RecordScope.h"
 #include "model/Link.h"
 #include "model/MetaObj.h"
 #include "model/ObjInfo.h"
@@ -113,7 +115,7 @@ void TLinkEvent::End(TCommonObj *aTarget)
         FHandler.Action->SetChecked(false);
     SetObjMode(omNon);
     FHandler.GripGrabs()->Show();
-    if (aTarget && FObj && FObj->Param.ObjName != QStringLiteral("アニメ編集")) {
+    if (aTarget && FObj && FObj->Param.ObjName != names::AnimEdit) {
         FObj = nullptr;
         return;
     }
@@ -141,7 +143,7 @@ void TLinkEvent::MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y)
     }
     if (!FObj)
         return;
-    const bool original = FObj->Param.ObjName == QStringLiteral("オリジナル");
+    const bool original = FObj->Param.ObjName == names::Original;
     if (o == FObj) {
         if (!original) {
             Redraw(X, Y);
@@ -158,10 +160,12 @@ void TLinkEvent::MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y)
         // Recorded first; a holder that kept its targets after all (a single
         // target already taken) leaves no step behind.
         const TObjList before = TargetsOf(*link);
-        FHandler.Undo().AddLink(FObj, target);
-        link->DoLink(target);
-        if (TargetsOf(*link) == before)
-            FHandler.Undo().RemoveTop(uoLink, FObj);
+        {
+            TUndoStep step(FHandler.Undo());
+            step.RecordLink(FObj, target);
+            link->DoLink(target);
+            step.KeepIf(TargetsOf(*link) != before);
+        }
         if (!held(aShift, ssCtrl) && FObj->LinkedObj() == target) {
             End(target);
             return;
@@ -253,9 +257,14 @@ bool TDeCoatingEvent::CoatAt(int X, int Y)
     auto *draw = dynamic_cast<TDrawObj *>(FObj);
     if (!draw || !FObj->ICan(atShow))
         return false;
-    FHandler.Undo().Add(uoEdit, FObj);
     bool more = true;
-    const bool took = draw->TakeColor(TRealPoint(X, Y), FHandler.ColorSample.Color, more);
+    bool took = false;
+    {
+        TUndoStep step(FHandler.Undo());
+        step.Record(uoEdit, FObj);
+        took = draw->TakeColor(TRealPoint(X, Y), FHandler.ColorSample.Color, more);
+        step.KeepIf(took);
+    }
     if (!more)
         SetObjMode(omNon);
     if (took) {
@@ -328,7 +337,7 @@ void TPropertyEvent::OpenBox()
     TObjList objs;
     if (auto *multi = dynamic_cast<TCustomMultiObjEvent *>(FHandler.MouseEvent()))
         multi->GetObjList(objs);
-    else if (FObj && FObj->Param.ObjName != QStringLiteral("基準線"))
+    else if (FObj && FObj->Param.ObjName != names::ReferCross)
         objs.push_back(FObj);
     if (!objs.empty())
         box->Open(objs);

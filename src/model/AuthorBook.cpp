@@ -1,8 +1,10 @@
 #include "model/AuthorBook.h"
 
+#include "model/DisplayNames.h"
 #include "model/MakeInfo.h"
 #include "model/OpenBook.h"
 #include "model/PageTarget.h"
+#include "model/PaletteCategories.h"
 #include "platform/Cp932.h"
 #include "stream/MetaStream.h"
 
@@ -14,7 +16,7 @@ namespace mirtas {
 
 const TObjInfo &TAuthorBook::ClassInfo()
 {
-    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("ウィンドウ"), kDisplayName,
+    static const TObjInfo info = ClassInfoOf(-1, categories::Window.toString(), kDisplayName,
                                              setOf(otAuthor, otSurface, otPicture, otBook), 0, &MakeAs<TAuthorBook>);
     return info;
 }
@@ -74,7 +76,7 @@ TAuthorBook::TDeleteCheck TAuthorBook::IsCanPageDelete(int) const
 {
     // After the deletion the last page would be PageCount() - 2.
     const int lastRemaining = PageCount() - 2;
-    auto it = CreateIterator(QStringLiteral("ページ制御"));
+    auto it = CreateIterator(names::PageControl.toString());
     while (it->HasNext()) {
         const auto *target = dynamic_cast<const IPageTarget *>(it->GetObject());
         if (!target || target->TargetPage() < 0)
@@ -89,7 +91,7 @@ TAuthorBook::TDeleteCheck TAuthorBook::IsCanPageDelete(int) const
 
 const TObjInfo &TExecBook::ClassInfo()
 {
-    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("ウィンドウ"), TAuthorBook::kDisplayName,
+    static const TObjInfo info = ClassInfoOf(-1, categories::Window.toString(), TAuthorBook::kDisplayName,
                                              setOf(otExec, otSurface), 0, &MakeAs<TExecBook>);
     return info;
 }
@@ -150,7 +152,7 @@ TSaveBook::TSaveBook(TMakeInfo2 &aInfo) : TMetaBook(aInfo) { Param.setObjValue(k
 
 const TObjInfo &TSaveBook::ClassInfo()
 {
-    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("ウィンドウ"), TAuthorBook::kDisplayName,
+    static const TObjInfo info = ClassInfoOf(-1, categories::Window.toString(), TAuthorBook::kDisplayName,
                                              setOf(otSurface, otBook), 0, nullptr);
     return info;
 }

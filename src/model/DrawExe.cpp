@@ -1,6 +1,7 @@
 #include "model/DrawExe.h"
 
 #include "model/CustomMaker.h"
+#include "model/DisplayNames.h"
 #include "model/MakeInfo.h"
 #include "model/MetaObj.h"
 #include "model/MetaPage.h"
@@ -190,7 +191,7 @@ bool TDrawExe::StopChain(const TObjList &aCircuit, const TCommonObj *aAction) co
     if (aCircuit.empty() || !target || aCircuit.size() >= kMaxCircuit)
         return true;
     if (aAction && aCircuit.size() > 1 && !inSet(target->GetObjInfo().FormType, otConductor)
-        && target->Param.ObjName != QStringLiteral("コピー＆複数ペースト"))
+        && target->Param.ObjName != names::CopyPaste)
         return true;
     if (!dynamic_cast<const TNullObj *>(aCircuit.front()))
         return true;

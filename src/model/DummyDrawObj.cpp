@@ -4,6 +4,7 @@
 #include "model/MakeInfo.h"
 #include "model/MakeObj.h"
 #include "model/ObjectRecord.h"
+#include "model/PaletteCategories.h"
 #include "platform/Canvas.h"
 #include "stream/LengthWord.h"
 #include "stream/MetaStream.h"
@@ -20,7 +21,7 @@ constexpr int kTextPixels = 12;
 
 const TObjInfo &TDummyDrawObj::ClassInfo()
 {
-    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("ダミー"), kDisplayName,
+    static const TObjInfo info = ClassInfoOf(-1, categories::Dummy.toString(), kDisplayName,
                                              setOf(otLine, otSurface, otDummy), setOf(atShow), &MakeAs<TDummyDrawObj>);
     return info;
 }

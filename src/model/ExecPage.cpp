@@ -1,6 +1,7 @@
 // The lesson page: laid out at the window's zoom when opened, the free page
 // area as a page-turning action's button, partial repaints, and the group
 // members dragged along with an object.
+#include "model/DisplayNames.h"
 #include "model/KvIterator.h"
 #include "model/Link.h"
 #include "model/MakeInfo.h"
@@ -51,11 +52,10 @@ void TExecPage::Update(TCanvas &aCanvas, const QRect &aRect)
 
 int TExecPage::GetColleague(const TCommonObj &aSelf, TObjList &aMembers) const
 {
-    static const QString kGroup = QStringLiteral("グループ");
     int added = 0;
     for (const TCommonObj *obj : Objs()) {
         const TLink *members = obj->GetLink();
-        if (!members || obj->GetObjInfo().Name != kGroup || !inSet(obj->Param.ActType, atDrag))
+        if (!members || obj->GetObjInfo().Name != names::Group || !inSet(obj->Param.ActType, atDrag))
             continue;
         bool listed = false;
         for (int i = 0; i < members->LinkCount() && !listed; ++i)

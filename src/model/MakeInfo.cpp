@@ -4,6 +4,7 @@
 #include "model/AbObjPool.h"
 #include "model/CustomCompo.h"
 #include "model/CustomMaker.h"
+#include "model/DisplayNames.h"
 #include "model/DummyDrawObj.h"
 #include "platform/Cp932.h"
 #include "stream/MetaStream.h"
@@ -141,7 +142,7 @@ std::unique_ptr<TCommonObj> TMakeInfo2::LoadFromStream(TMetaStream &aStream, TRe
             try {
                 obj = info->ObjClass(*this);
                 if (obj)
-                    obj->Data(QStringLiteral("ファイル名"), QVariant(fileName));
+                    obj->Data(valuenames::FileName.toString(), QVariant(fileName));
             } catch (const std::exception &) {
                 obj.reset();
             }

@@ -1,5 +1,6 @@
 #include "model/MetaObj.h"
 
+#include "model/DisplayNames.h"
 #include "model/DrawExe.h"
 #include "model/Link.h"
 #include "model/MakeInfo.h"
@@ -22,7 +23,6 @@ namespace mirtas {
 
 namespace {
 
-const QString kOwnValue = QStringLiteral("固有値");
 
 bool finite(const TRealPoint &p) { return std::isfinite(p.rx) && std::isfinite(p.ry); }
 
@@ -311,7 +311,7 @@ double TDrawObj::OutlineArea() const { return FPolygon.size() >= 3 ? PolygonArea
 
 bool TDrawObj::Data(const QString &aCommand, const QVariant &aArg)
 {
-    if (aCommand != kOwnValue)
+    if (aCommand != valuenames::OwnValue)
         return TRepreLeaf::Data(aCommand, aArg);
     bool ok = false;
     const double value = ownValueOf(aArg, ok);
@@ -333,7 +333,7 @@ bool TDrawObj::Data(const QString &aCommand, const QVariant &aArg)
 
 bool TDrawObj::Value(const QString &aCommand, QVariant &aArg) const
 {
-    if (aCommand != kOwnValue)
+    if (aCommand != valuenames::OwnValue)
         return TRepreLeaf::Value(aCommand, aArg);
     const double area = OutlineArea();
     if (std::isfinite(area) && area > 0.0)

@@ -1,7 +1,9 @@
 #include "model/MetaPage.h"
 
+#include "model/DisplayNames.h"
 #include "model/MakeInfo.h"
 #include "model/ObjectRecord.h"
+#include "model/PaletteCategories.h"
 #include "model/SysInfo.h"
 #include "platform/Canvas.h"
 
@@ -15,7 +17,7 @@ TMetaPage::TMetaPage(TMakeInfo2 &aInfo) : TKvPage(aInfo)
     FSysObjs = MakeObj<TSysObjes>(aInfo);
     aInfo.CreateName(*FSysObjs);
     FSysObjs->MakeEditors();
-    FThumbnail = aInfo.CreateObject(QStringLiteral("サムネール"));
+    FThumbnail = aInfo.CreateObject(names::Thumbnail.toString());
     if (FThumbnail) {
         FThumbnail->Param.FaceColor = rgbToColor(0xC0, 0xC0, 0xC0);
         FThumbnail->SetLinkedObj(this);
@@ -169,14 +171,14 @@ TCommonObj *TAuthorPage::Search(const TRealPoint &aPos, TSearch aKind)
 
 const TObjInfo &TAuthorPage::ClassInfo()
 {
-    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("ウィンドウ"), kDisplayName,
+    static const TObjInfo info = ClassInfoOf(-1, categories::Window.toString(), kDisplayName,
                                              setOf(otAuthor, otSurface, otSystem, otPage), 0, &MakeAs<TAuthorPage>);
     return info;
 }
 
 const TObjInfo &TExecPage::ClassInfo()
 {
-    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("ウィンドウ"), kDisplayName,
+    static const TObjInfo info = ClassInfoOf(-1, categories::Window.toString(), kDisplayName,
                                              setOf(otExec, otSurface), 0, &MakeAs<TExecPage>);
     return info;
 }

@@ -80,6 +80,12 @@ public:
     virtual void RemoveTop(int aOperator, TCommonObj *aObj) = 0;
     // Leave recording into an animation.
     virtual void LeaveAnimation() = 0;
+    // Records made until the matching EndStep form one step, undone
+    // together; steps opened inside a step join it. EndStep(false) of the
+    // outermost withdraws every record of the step (nothing changed after
+    // all). Use TUndoStep (RecordScope.h) rather than calling these.
+    virtual void BeginStep() {}
+    virtual void EndStep(bool aKeep) { (void)aKeep; }
 };
 
 // Told when a node is destroyed, so that non-owning references to it are

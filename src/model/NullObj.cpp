@@ -2,6 +2,7 @@
 
 #include "model/CustomMaker.h"
 #include "model/MakeInfo.h"
+#include "model/PaletteCategories.h"
 
 namespace mirtas {
 
@@ -14,7 +15,7 @@ TNullObj::TNullObj(TMakeInfo2 &aInfo, const TRealPoint &aPos) : TCommonObj(aInfo
 
 const TObjInfo &TNullObj::ClassInfo()
 {
-    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("ダミー"), QStringLiteral("空OBJ"),
+    static const TObjInfo info = ClassInfoOf(-1, categories::Dummy.toString(), QStringLiteral("空OBJ"),
                                              setOf(otBoth), 0, &MakeAs<TNullObj>);
     return info;
 }

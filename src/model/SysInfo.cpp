@@ -1,6 +1,7 @@
 #include "model/SysInfo.h"
 
 #include "model/CommonObj.h"
+#include "model/DisplayNames.h"
 #include "model/MakeInfo.h"
 #include "model/ObjInfo.h"
 #include "model/ZoomPen.h"
@@ -96,7 +97,7 @@ void TSysInfo::SetLastActive(TCommonObj *aObj)
         return;
     TCommonObj *linked = aObj->LinkedObj();
     const bool userTest = !linked || inSet(act, atSelectable)
-        || (linked->GetObjInfo().Name == QStringLiteral("伝送路") && linked->LinkedObj());
+        || (linked->GetObjInfo().Name == names::Conductor && linked->LinkedObj());
     if (!userTest)
         return;
     TCommonObj *user = FGrabHandle ? FGrabHandle->ParentUseObj(aObj) : nullptr;

@@ -3,7 +3,8 @@
 // the maker context), the display zoom, the interaction state kept by the
 // mouse handler in force, the last object the user activated, and the
 // folders derived from the product folder. Windows, builders and handlers
-// are filled in by the application as non-owning references.
+// are filled in by the application as non-owning references, through the
+// interfaces of ModelHooks.h: the model never names a higher library's class.
 #include "model/ModelHooks.h"
 #include "model/ObjKinds.h"
 #include "platform/Color.h"
@@ -13,8 +14,6 @@
 
 namespace mirtas {
 
-class TAdsorb;
-class TButtonMediator;
 class TCanvas;
 class TCommonObj;
 class TMakeInfo2;
@@ -49,11 +48,8 @@ public:
     // The mouse handler in force (not owned); also the maker context's.
     IGrabHandle *GrabHandle() const { return FGrabHandle; }
     void SetGrabHandle(IGrabHandle *aHandle);
-    TAdsorb *Adsorb() const { return FAdsorb; }
-    void SetAdsorb(TAdsorb *aAdsorb) { FAdsorb = aAdsorb; }
     IPageSurface *ObjBase() const { return FObjBase; }
     void SetObjBase(IPageSurface *aBase);
-    TButtonMediator *BtnMediator = nullptr; // of the window in front (not owned)
 
     // Kept in the mouse handler; gsNone / omNon without one.
     TGrabState GrabState() const;
@@ -102,7 +98,6 @@ private:
     TSysMode FSysMode = smAuthor;
     IPageSurface *FObjBase = nullptr;
     IGrabHandle *FGrabHandle = nullptr;
-    TAdsorb *FAdsorb = nullptr;
     TCommonObj *FLastActiveObj = nullptr;
     TCommonObj *FLastUserObj = nullptr;
     QString FMirtasDir;

@@ -1,6 +1,7 @@
 #include "model/SysObjes.h"
 
 #include "model/MakeInfo.h"
+#include "model/PaletteCategories.h"
 
 namespace mirtas {
 
@@ -8,7 +9,7 @@ TSysObjes::TSysObjes(TMakeInfo2 &aInfo) : TCustomCompo(aInfo) { FVisible = false
 
 const TObjInfo &TSysObjes::ClassInfo()
 {
-    static const TObjInfo info = ClassInfoOf(-1, QStringLiteral("System"), kDisplayName,
+    static const TObjInfo info = ClassInfoOf(-1, categories::System.toString(), kDisplayName,
                                              setOf(otSystem, otNoThumb), 0, &MakeAs<TSysObjes>);
     return info;
 }

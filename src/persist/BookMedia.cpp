@@ -1,5 +1,6 @@
 #include "persist/BookMedia.h"
 
+#include "model/DisplayNames.h"
 #include "model/DummyDrawObj.h"
 #include "model/MetaBook.h"
 #include "persist/TempFiles.h"
@@ -19,7 +20,7 @@ void countMediaUses(const TMetaBook &aBook, TTempFileList &aFiles)
     auto holders = aBook.CreateIterator(otFile);
     while (holders->HasNext()) {
         QVariant name;
-        if (holders->GetObject()->Value(QStringLiteral("ファイル名"), name))
+        if (holders->GetObject()->Value(valuenames::FileName.toString(), name))
             if (const auto bare = bareFileName(name.toString()))
                 aFiles.use(*bare);
     }

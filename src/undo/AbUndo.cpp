@@ -21,6 +21,27 @@ bool TAbUndo::Recordable(const TCommonObj *aObj)
 
 // ---- recording ----
 
+int TAbUndo::IncNo()
+{
+    if (FStepDepth == 0)
+        return ++FUndoNo;
+    if (FStepNo == 0)
+        FStepNo = ++FUndoNo;
+    return FStepNo;
+}
+
+void TAbUndo::BeginStep() { ++FStepDepth; }
+
+void TAbUndo::EndStep(bool aKeep)
+{
+    if (FStepDepth == 0 || --FStepDepth > 0)
+        return;
+    if (!aKeep && FStepNo != 0)
+        while (!FItems.empty() && FItems.back()->Subject().UndoNo() == FStepNo)
+            FItems.pop_back();
+    FStepNo = 0;
+}
+
 void TAbUndo::Add(int aOperator, TCommonObj *aClient, bool aPriority)
 {
     if (!FEnabled || !Recordable(aClient))
@@ -370,6 +391,7 @@ void TAbUndo::Clear()
 {
     FItems.clear();
     FUndoNo = 0;
+    FStepNo = 0;
 }
 
 // ---- the page ----

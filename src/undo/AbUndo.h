@@ -41,8 +41,11 @@ public:
     void SetAnim(TCommonObj *aAnimator);
     // Puts a record made elsewhere (the animation records) on top as it is.
     void Push(std::unique_ptr<TUndo> aRecord);
-    // Starts a new step and answers its number.
-    int IncNo() { return ++FUndoNo; }
+    void BeginStep() override;
+    void EndStep(bool aKeep) override;
+    // Starts a new step and answers its number; inside an open step, the
+    // step's number.
+    int IncNo();
 
     // ---- undo ----
     // Takes back one step; answers the object to select afterwards.
@@ -106,6 +109,8 @@ private:
     bool FEnabled = false;
     std::int64_t FPageId = -1;
     int FUndoNo = 0;
+    int FStepDepth = 0; // open steps (BeginStep)
+    int FStepNo = 0;    // the number of the open step, once it has a record
     TCustomCompo *FWorkPage = nullptr;
     std::unique_ptr<IAnimUndo> FAnimUndo;
 };

@@ -2,6 +2,7 @@
 
 #include "model/CustomCompo.h"
 #include "model/CustomMaker.h"
+#include "model/DisplayNames.h"
 #include "model/Link.h"
 #include "model/ModelHooks.h"
 #include "model/ObjInfo.h"
@@ -52,7 +53,7 @@ TCommonObj *TUndoCreate::ExecuteUndo(IUndoOwner &aOwner)
 
 TUndoEdit::TUndoEdit(int aUndoNo, const TCommonObj &aObj, int aOperator)
     : TUndoObj(aUndoNo, aObj, uoEdit),
-      FIgnoreStream(aOperator != uoClock && aObj.GetObjInfo().Name == kClockName)
+      FIgnoreStream(aOperator != uoClock && aObj.GetObjInfo().Name == names::Clock)
 {
     writeObject(FObjStream, aObj);
 }

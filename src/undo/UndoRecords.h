@@ -75,9 +75,6 @@ public:
 // The object's whole state, saved before an edit.
 class TUndoEdit : public TUndoObj {
 public:
-    // The clock's name: its edits are compared only when they come from
-    // the release of a handle drag.
-    static inline const QString kClockName = QStringLiteral("時計");
 
     // Saved under code 20 whatever aOperator is.
     TUndoEdit(int aUndoNo, const TCommonObj &aObj, int aOperator);

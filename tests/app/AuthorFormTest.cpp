@@ -2,6 +2,7 @@
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
 #include "app/ClassRegistry.h"
+#include "app/CommandNames.h"
 #include "app/ObjectPalette.h"
 #include "app/PicButton.h"
 #include "app/ToolPictures.h"
@@ -357,7 +358,7 @@ TEST_F(AuthorFormTest, MemoPanelsStatusLineAndColourSampleAnswerTheMouse)
 
     // Releases over the colour sample alternate: arm, then open the picker.
     int picked = 0;
-    actions.SetHandler(QStringLiteral("ColorPick"), [&] { ++picked; });
+    actions.SetHandler(cmd::ColorPick, [&] { ++picked; });
     for (int i = 0; i < 4; ++i)
         clickThrough(child("FaceCl"), {5, 5});
     EXPECT_EQ(picked, 2);

@@ -1,4 +1,5 @@
 #include "app/ButtonMediator.h"
+#include "app/CommandNames.h"
 #include "app/PicButton.h"
 #include "app/UserAction.h"
 
@@ -52,8 +53,8 @@ struct MediatorTest : ::testing::Test {
             const QString name = a->objectName();
             actions.SetHandler(name, [this, name] { ran << name; });
         }
-        actions.SetHandler(QStringLiteral("ObjLink"), [this] {
-            ran << QStringLiteral("ObjLink");
+        actions.SetHandler(cmd::ObjLink, [this] {
+            ran << cmd::ObjLink;
             mode = actions.ToolCommandOn(A("ObjLink")) ? omLink : omNon;
         });
         TUserAction::TContext c;
@@ -167,7 +168,7 @@ TEST_F(MediatorTest, LinkModeLetsOnlyForceButtonsThrough)
 
     // The clear button still works; link mode stays.
     Click(B("ClearButton"));
-    EXPECT_EQ(ran, QStringList{QStringLiteral("ClearSelect")});
+    EXPECT_EQ(ran, QStringList{cmd::ClearSelect});
     EXPECT_TRUE(B("ObjLinkBtn")->isDown());
     EXPECT_EQ(mediator.Mode(), omLink);
 
@@ -176,7 +177,7 @@ TEST_F(MediatorTest, LinkModeLetsOnlyForceButtonsThrough)
     EXPECT_EQ(mode, omNon);
     EXPECT_FALSE(B("ObjLinkBtn")->isDown());
     EXPECT_FALSE(A("ObjLink")->isChecked());
-    EXPECT_EQ(ran, QStringList{QStringLiteral("ClearSelect")});
+    EXPECT_EQ(ran, QStringList{cmd::ClearSelect});
 }
 
 TEST_F(MediatorTest, PageButtonsFollowThePageAfterARelease)
@@ -221,7 +222,7 @@ TEST_F(MediatorTest, ACommandFiredFromItsButtonKnowsItAndUnchecksTheOthers)
 {
     bool onFromButton = false;
     QObject *firedFrom = nullptr;
-    actions.SetHandler(QStringLiteral("Spoit"), [&] {
+    actions.SetHandler(cmd::Spoit, [&] {
         firedFrom = actions.FiringButton();
         onFromButton = actions.ToolCommandOn(A("Spoit"));
     });
@@ -233,7 +234,7 @@ TEST_F(MediatorTest, ACommandFiredFromItsButtonKnowsItAndUnchecksTheOthers)
     EXPECT_EQ(actions.FiringButton(), nullptr);
 
     // From the menu the check mark decides, and the button follows it.
-    actions.Trigger(QStringLiteral("Spoit"));
+    actions.Trigger(cmd::Spoit);
     EXPECT_EQ(firedFrom, nullptr);
     EXPECT_FALSE(onFromButton);
     EXPECT_FALSE(B("SpoitBtn")->isDown());

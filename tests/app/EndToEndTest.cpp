@@ -6,6 +6,7 @@
 #include "app/AuthorCommands.h"
 #include "app/AuthorForm.h"
 #include "app/BaseForm.h"
+#include "app/CommandNames.h"
 #include "app/ObjectPalette.h"
 #include "app/Program.h"
 #include "app/ProgramFixture.h"
@@ -147,18 +148,18 @@ TEST_F(EndToEndTest, MakeSaveQuitAndReopenABook)
         TCommonObj *action = named(page, QStringLiteral("アクション"));
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(program.handler()->ActiveObj(), action);
-        program.actions().Trigger(QStringLiteral("ObjLink"));
+        program.actions().Trigger(cmd::ObjLink);
         ASSERT_EQ(program.handler()->ObjMode(), omLink);
         click(surface, inside(program, rect));
         EXPECT_EQ(action->LinkedObj(), rect);
 
         // A second page; then saved under a name.
-        program.actions().Trigger(QStringLiteral("AddPage"));
+        program.actions().Trigger(cmd::AddPage);
         EXPECT_EQ(program.context().AuthorBook().PageCount(), 3);
         program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) {
             return file;
         };
-        program.actions().Trigger(QStringLiteral("FileSaveAs1"));
+        program.actions().Trigger(cmd::FileSaveAs1);
         ASSERT_TRUE(QFileInfo::exists(file));
         EXPECT_FALSE(program.actions().CloseDlgRequest());
         for (TCommonObj *o : page->Objs()) {
@@ -173,7 +174,7 @@ TEST_F(EndToEndTest, MakeSaveQuitAndReopenABook)
             ADD_FAILURE() << "asked";
             return TUserAction::caCancel;
         };
-        program.actions().Trigger(QStringLiteral("Quit"));
+        program.actions().Trigger(cmd::Quit);
         EXPECT_TRUE(program.quitting());
     }
 

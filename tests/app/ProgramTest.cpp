@@ -2,6 +2,7 @@
 #include "app/AuthorCommands.h"
 #include "app/AuthorForm.h"
 #include "app/ButtonMediator.h"
+#include "app/CommandNames.h"
 #include "app/PicButton.h"
 #include "model/CustomMaker.h"
 #include "model/MakeInfo.h"
@@ -171,7 +172,7 @@ TEST_F(ProgramTest, QuittingAsksOnlyWhenSomethingChangedAndNeverLosesTheBook)
         TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
         program.start();
         if (c.change)
-            program.actions().Trigger(QStringLiteral("AddPage"));
+            program.actions().Trigger(cmd::AddPage);
         const int pages = program.context().AuthorBook().PageCount();
         int asked = 0;
         program.actions().AskClose = [&](const QString &) {
@@ -182,7 +183,7 @@ TEST_F(ProgramTest, QuittingAsksOnlyWhenSomethingChangedAndNeverLosesTheBook)
         program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) {
             return target;
         };
-        program.actions().Trigger(QStringLiteral("Quit"));
+        program.actions().Trigger(cmd::Quit);
         EXPECT_EQ(asked, c.answer < 0 ? 0 : 1);
         EXPECT_EQ(program.quitting(), c.quits);
         EXPECT_EQ(!target.isEmpty() && QFileInfo::exists(target), c.saved);
@@ -190,7 +191,7 @@ TEST_F(ProgramTest, QuittingAsksOnlyWhenSomethingChangedAndNeverLosesTheBook)
         if (!c.quits) {
             // Still modified: the next quit asks again.
             EXPECT_TRUE(program.actions().CloseDlgRequest());
-            program.actions().Trigger(QStringLiteral("Quit"));
+            program.actions().Trigger(cmd::Quit);
             EXPECT_EQ(asked, 2);
         }
     }
@@ -202,15 +203,15 @@ TEST_F(ProgramTest, PageCommands)
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
     program.start();
     TAuthorBook &book = program.context().AuthorBook();
-    program.actions().Trigger(QStringLiteral("AddPage"));
-    program.actions().Trigger(QStringLiteral("AddPage"));
+    program.actions().Trigger(cmd::AddPage);
+    program.actions().Trigger(cmd::AddPage);
     EXPECT_EQ(book.PageCount(), 4);
     EXPECT_EQ(book.GetPage(), 3);
-    program.actions().Trigger(QStringLiteral("NextPage")); // the last: nothing
+    program.actions().Trigger(cmd::NextPage); // the last: nothing
     EXPECT_EQ(book.GetPage(), 3);
-    program.actions().Trigger(QStringLiteral("PrePage"));
+    program.actions().Trigger(cmd::PrePage);
     EXPECT_EQ(book.GetPage(), 2);
-    program.actions().Trigger(QStringLiteral("CommonPage"));
+    program.actions().Trigger(cmd::CommonPage);
     EXPECT_EQ(book.GetPage(), 0);
     program.commands().GotoPage(2);
 
@@ -219,9 +220,9 @@ TEST_F(ProgramTest, PageCommands)
         questions << q;
         return questions.size() == 1 ? int(TUserAction::caNo) : int(TUserAction::caYes);
     };
-    program.actions().Trigger(QStringLiteral("DeletePage"));
+    program.actions().Trigger(cmd::DeletePage);
     EXPECT_EQ(book.PageCount(), 4);
-    program.actions().Trigger(QStringLiteral("DeletePage"));
+    program.actions().Trigger(cmd::DeletePage);
     EXPECT_EQ(book.PageCount(), 3);
     EXPECT_EQ(questions, (QStringList{QStringLiteral("2頁を削除します。"), QStringLiteral("2頁を削除します。")}));
 

@@ -1,4 +1,5 @@
 #include "app/ButtonMediator.h"
+#include "app/CommandNames.h"
 #include "app/PicButton.h"
 #include "app/UserAction.h"
 
@@ -117,70 +118,70 @@ TEST_F(UserActionTest, CommandTableNamesCaptionsHintsAndKeys)
 
 TEST_F(UserActionTest, PaletteAndStampGroupsAreExclusiveTogglesFlipAndMarksDoNot)
 {
-    actions.Trigger(QStringLiteral("Stamp7"));
+    actions.Trigger(cmd::Stamp7);
     EXPECT_TRUE(A("Stamp7")->isChecked());
     EXPECT_FALSE(A("Stamp1")->isChecked());
-    actions.Trigger(QStringLiteral("Stamp7")); // a checked member stays checked
+    actions.Trigger(cmd::Stamp7); // a checked member stays checked
     EXPECT_TRUE(A("Stamp7")->isChecked());
 
-    actions.Trigger(QStringLiteral("FigureObjs"));
-    actions.Trigger(QStringLiteral("FunctionObjs"));
+    actions.Trigger(cmd::FigureObjs);
+    actions.Trigger(cmd::FunctionObjs);
     EXPECT_FALSE(A("FigureObjs")->isChecked());
     EXPECT_TRUE(A("FunctionObjs")->isChecked());
     EXPECT_EQ(A("UserObj")->actionGroup(), nullptr);
     EXPECT_EQ(A("MathTools")->actionGroup(), A("TextObjs")->actionGroup());
 
-    actions.Trigger(QStringLiteral("GrabRotate"));
+    actions.Trigger(cmd::GrabRotate);
     EXPECT_TRUE(A("GrabRotate")->isChecked());
-    actions.Trigger(QStringLiteral("GrabRotate"));
+    actions.Trigger(cmd::GrabRotate);
     EXPECT_FALSE(A("GrabRotate")->isChecked());
 
     // The lock and select-all check marks belong to the selection, not to the click.
-    actions.Trigger(QStringLiteral("ObjRock"));
-    actions.Trigger(QStringLiteral("SelectAll"));
+    actions.Trigger(cmd::ObjRock);
+    actions.Trigger(cmd::SelectAll);
     EXPECT_FALSE(A("ObjRock")->isChecked());
     EXPECT_FALSE(A("SelectAll")->isChecked());
-    EXPECT_EQ(ran.count(QStringLiteral("ObjRock")), 1);
+    EXPECT_EQ(ran.count(cmd::ObjRock), 1);
 }
 
 TEST(UserActionHandlers, CommandsWithoutAHandlerStayDisabled)
 {
     TUserAction actions;
-    const QSet<QString> builtIn{QStringLiteral("Quit_All"), QStringLiteral("MainMenuDisable"),
-                                QStringLiteral("MainMenuEnable")};
+    const QSet<QString> builtIn{cmd::Quit_All, cmd::MainMenuDisable,
+                                cmd::MainMenuEnable};
     for (const QAction *a : actions.Actions())
         EXPECT_EQ(a->isEnabled(), builtIn.contains(a->objectName())) << a->objectName().toStdString();
 
-    QAction *cut = actions.Action(QStringLiteral("ObjCut"));
+    QAction *cut = actions.Action(cmd::ObjCut);
     cut->setEnabled(true); // nobody can fake it
     EXPECT_FALSE(cut->isEnabled());
 
     int runs = 0;
-    actions.SetHandler(QStringLiteral("ObjCut"), [&runs] { ++runs; });
+    actions.SetHandler(cmd::ObjCut, [&runs] { ++runs; });
     EXPECT_TRUE(cut->isEnabled());
-    actions.Trigger(QStringLiteral("ObjCut"));
+    actions.Trigger(cmd::ObjCut);
     EXPECT_EQ(runs, 1);
-    actions.SetHandler(QStringLiteral("ObjCut"), {});
+    actions.SetHandler(cmd::ObjCut, {});
     EXPECT_FALSE(cut->isEnabled());
-    actions.Trigger(QStringLiteral("ObjCut"));
+    actions.Trigger(cmd::ObjCut);
     EXPECT_EQ(runs, 1);
 }
 
 TEST_F(UserActionTest, LinkModeSwallowsAllButClearSelectAndTheLinkCommandEndsIt)
 {
     mode = omLink;
-    actions.Trigger(QStringLiteral("ObjCut"));
-    actions.Trigger(QStringLiteral("ColorPick"));
-    actions.Trigger(QStringLiteral("ClearSelect"));
-    EXPECT_EQ(ran, QStringList{QStringLiteral("ClearSelect")});
+    actions.Trigger(cmd::ObjCut);
+    actions.Trigger(cmd::ColorPick);
+    actions.Trigger(cmd::ClearSelect);
+    EXPECT_EQ(ran, QStringList{cmd::ClearSelect});
     EXPECT_EQ(toNormal, 0);
 
-    actions.Trigger(QStringLiteral("ObjLink"));
-    EXPECT_EQ(ran, QStringList{QStringLiteral("ClearSelect")}); // swallowed too
+    actions.Trigger(cmd::ObjLink);
+    EXPECT_EQ(ran, QStringList{cmd::ClearSelect}); // swallowed too
     EXPECT_EQ(toNormal, 1);
     EXPECT_EQ(mode, omNon);
-    actions.Trigger(QStringLiteral("ObjCut"));
-    EXPECT_EQ(ran.last(), QStringLiteral("ObjCut"));
+    actions.Trigger(cmd::ObjCut);
+    EXPECT_EQ(ran.last(), cmd::ObjCut);
 }
 
 TEST_F(UserActionTest, AnOpenPropertyBoxSwallowsCommandsAndReleasesTheButtons)
@@ -193,41 +194,41 @@ TEST_F(UserActionTest, AnOpenPropertyBoxSwallowsCommandsAndReleasesTheButtons)
     actions.SetBtnMediator(&mediator);
 
     propertyShowing = true;
-    actions.Trigger(QStringLiteral("ObjCopy"));
+    actions.Trigger(cmd::ObjCopy);
     EXPECT_TRUE(ran.isEmpty());
     EXPECT_EQ(toNormal, 1);
     EXPECT_FALSE(spoit.isDown());
     EXPECT_FALSE(A("Spoit")->isChecked());
 
     // A swallowed toggle keeps its mark.
-    actions.Trigger(QStringLiteral("GrabRotate"));
+    actions.Trigger(cmd::GrabRotate);
     EXPECT_FALSE(A("GrabRotate")->isChecked());
 
-    actions.Trigger(QStringLiteral("ClearSelect"));
-    actions.Trigger(QStringLiteral("ColorPick"));
-    EXPECT_EQ(ran, (QStringList{QStringLiteral("ClearSelect"), QStringLiteral("ColorPick")}));
+    actions.Trigger(cmd::ClearSelect);
+    actions.Trigger(cmd::ColorPick);
+    EXPECT_EQ(ran, (QStringList{cmd::ClearSelect, cmd::ColorPick}));
     actions.SetBtnMediator(nullptr);
 }
 
 TEST_F(UserActionTest, FrontDrawingRepaintsBeforeItsHandlerAndErrorsStopAtTheCommand)
 {
-    actions.Trigger(QStringLiteral("FunctionTopDraw"));
-    EXPECT_EQ(ran, (QStringList{QStringLiteral("repaint"), QStringLiteral("FunctionTopDraw")}));
+    actions.Trigger(cmd::FunctionTopDraw);
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("repaint"), cmd::FunctionTopDraw}));
 
     QString reported;
     TUserAction::TContext c;
     c.ReportError = [&reported](const QString &e) { reported = e; };
     actions.SetContext(c);
-    actions.SetHandler(QStringLiteral("AddPage"), [] { throw std::runtime_error("ページを追加できません"); });
-    actions.Trigger(QStringLiteral("AddPage"));
+    actions.SetHandler(cmd::AddPage, [] { throw std::runtime_error("ページを追加できません"); });
+    actions.Trigger(cmd::AddPage);
     EXPECT_EQ(reported, QStringLiteral("ページを追加できません"));
 }
 
 TEST_F(UserActionTest, HiddenHelpersAndKeysBypassTheRuleAndKeysCanBeSuspended)
 {
     mode = omLink;
-    actions.Trigger(QStringLiteral("LEFTArrow"));
-    EXPECT_EQ(ran, QStringList{QStringLiteral("LEFTArrow")});
+    actions.Trigger(cmd::LEFTArrow);
+    EXPECT_EQ(ran, QStringList{cmd::LEFTArrow});
 
     actions.SetArrowKeyEnabled(false);
     EXPECT_FALSE(A("TabKey")->isEnabled());
@@ -239,7 +240,7 @@ TEST_F(UserActionTest, HiddenHelpersAndKeysBypassTheRuleAndKeysCanBeSuspended)
 TEST_F(UserActionTest, GotoPageRunsPageSelectWithThePage)
 {
     int page = -1;
-    actions.SetHandler(QStringLiteral("PageSelect"), [&] { page = A("PageSelect")->data().toInt(); });
+    actions.SetHandler(cmd::PageSelect, [&] { page = A("PageSelect")->data().toInt(); });
     actions.GotoPage(3);
     EXPECT_EQ(page, 3);
 }

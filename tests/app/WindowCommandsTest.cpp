@@ -5,12 +5,15 @@
 #include "app/AuthorForm.h"
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
+#include "app/CommandNames.h"
 #include "app/ObjectPalette.h"
 #include "app/PicButton.h"
 #include "app/Program.h"
 #include "app/ProgramFixture.h"
 #include "app/UserAction.h"
 #include "interact/AuthorHandler.h"
+#include "interact/ClassBehaviours.h"
+#include "interact/ClassBehaviours.h"
 #include "interact/GripGrabs.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
@@ -31,7 +34,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -156,8 +162,8 @@ TEST_F(WindowCommandsTest, ActionsInFrontAreDrawnAndFoundFirst)
 TEST_F(WindowCommandsTest, ThePageListShowsThePagesAndGoesToTheOneClicked)
 {
     start();
-    program->actions().Trigger(QStringLiteral("AddPage"));
-    program->actions().Trigger(QStringLiteral("AddPage"));
+    program->actions().Trigger(cmd::AddPage);
+    program->actions().Trigger(cmd::AddPage);
     place(QStringLiteral("長方形"), 400, 300); // on page 3
     menuEntry("PageList")->trigger();
     TObjectPalette *palette = program->palette();
@@ -182,7 +188,7 @@ TEST_F(WindowCommandsTest, ThePageListShowsThePagesAndGoesToTheOneClicked)
     QCoreApplication::sendEvent(list->viewport(), &release);
     EXPECT_EQ(book().GetPage(), 1);
     // The list follows: one page more after 追加.
-    program->actions().Trigger(QStringLiteral("AddPage"));
+    program->actions().Trigger(cmd::AddPage);
     EXPECT_EQ(list->count(), 5);
     EXPECT_TRUE(list->item(2)->isSelected());
 }
@@ -217,7 +223,7 @@ TEST_F(WindowCommandsTest, DoubleClickingAMemoPanelStartsItsMemo)
 {
     start();
     program->context().ObjClassList().Add(TNotingMemo::ClassInfo());
-    program->actions().Trigger(QStringLiteral("AddPage")); // a page with its memos
+    program->actions().Trigger(cmd::AddPage); // a page with its memos
     TNotingMemo::Asked.clear();
     QWidget *bottom = program->window()->findChild<QWidget *>(QStringLiteral("Memo2Panel"));
     ASSERT_NE(bottom, nullptr);
@@ -256,7 +262,7 @@ TEST_F(WindowCommandsTest, ThePaletteGoesBesideThePage)
     TAuthorForm *window = program->window();
     window->resize(1200, 800);
     window->FormResize();
-    program->actions().Trigger(QStringLiteral("ObjectWindow"));
+    program->actions().Trigger(cmd::ObjectWindow);
     TObjectPalette *palette = program->palette();
     ASSERT_TRUE(palette->isVisible());
     const int pageLeft = surface()->mapToGlobal(QPoint(0, 0)).x();
@@ -266,7 +272,7 @@ TEST_F(WindowCommandsTest, ThePaletteGoesBesideThePage)
     ASSERT_GE(list->count(), 2);
     EXPECT_EQ(list->visualItemRect(list->item(0)).top(), list->visualItemRect(list->item(1)).top());
 
-    EXPECT_EQ(program->actions().Action(QStringLiteral("SetMonitor"))->isEnabled(),
+    EXPECT_EQ(program->actions().Action(cmd::SetMonitor)->isEnabled(),
               QGuiApplication::screens().size() > 1);
 }
 
@@ -284,7 +290,7 @@ TEST_F(WindowCommandsTest, TheFileDialogsSpeakJapanese)
             labels << l->text().remove(QLatin1Char('&'));
         qobject_cast<QDialog *>(dlg)->reject();
     });
-    program->actions().Trigger(QStringLiteral("FileSaveAs1"));
+    program->actions().Trigger(cmd::FileSaveAs1);
     EXPECT_TRUE(buttons.contains(QStringLiteral("保存(S)")) || buttons.contains(QStringLiteral("保存")))
         << buttons.join(u',').toStdString();
     EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(u',').toStdString();
@@ -322,10 +328,74 @@ TEST_F(WindowCommandsTest, TheGuideLineButtonPlacesAGuideCross)
     // Not in the saved book.
     const QString file = root.filePath(QStringLiteral("guide.kvm2"));
     program->commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) { return file; };
-    program->actions().Trigger(QStringLiteral("FileSaveAs1"));
+    program->actions().Trigger(cmd::FileSaveAs1);
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_FALSE(saved.readAll().contains(QByteArray("\x8a\xee\x8f\x80\x90\xfc"))); // "基準線" in CP932
+    // Its handles move it whole: the class's own state, as the program registers it.
+    click({400, 300});
+    ASSERT_EQ(program->handler()->ActiveObj(), cross);
+    mouse(QEvent::MouseButtonPress, {440, 300}, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i)
+        mouse(QEvent::MouseMove, {440 + 5 * i, 300 + 5 * i}, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {460, 320}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(cross->AdsorbPosition(), TRealPoint(420, 320));
+}
+
+// A class's own entries come after the command module's in the context menu
+// of its objects, and run on the object the menu was opened on.
+TEST_F(WindowCommandsTest, AClassAddsItsOwnEntriesToTheContextMenu)
+{
+    start();
+    std::vector<std::int64_t> ran;
+    program->behaviours().AddMenuEntry(u"長方形", {QStringLiteral("目盛りを付ける"),
+                                                  [&](TMouseEventHandler &, TCommonObj &aObj) { ran.push_back(aObj.Id()); },
+                                                  [](const TCommonObj &aObj) { return !aObj.Param.Rocking; }});
+    TCommonObj *rect = place(QStringLiteral("長方形"), 200, 200);
+    place(QStringLiteral("楕円"), 500, 200);
+    // The context menu opened by a right press at aAt.
+    auto menuAt = [&](QPoint aAt) {
+        mouse(QEvent::MouseButtonPress, aAt, Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, aAt, Qt::RightButton, Qt::NoButton);
+        QMenu *shown = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                        shown = m;
+                return shown != nullptr;
+            },
+            2000);
+        return shown;
+    };
+    auto entry = [](QMenu *aMenu) -> QAction * {
+        for (QAction *a : aMenu->actions())
+            if (a->text() == QStringLiteral("目盛りを付ける"))
+                return a;
+        return nullptr;
+    };
+
+    QMenu *menu = menuAt({500, 200});
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entry(menu), nullptr);
+    menu->close();
+
+    menu = menuAt(inside(rect));
+    ASSERT_NE(menu, nullptr);
+    QAction *own = entry(menu);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(menu->actions().back(), own);
+    EXPECT_TRUE(own->isEnabled());
+    own->trigger();
+    menu->close();
+    EXPECT_EQ(ran, std::vector<std::int64_t>{rect->Id()});
+
+    rect->Param.Rocking = true;
+    menu = menuAt(inside(rect));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(entry(menu), nullptr);
+    EXPECT_FALSE(entry(menu)->isEnabled());
+    menu->close();
 }
 
 // Ctrl+Alt and a click on the status line write the palette list beside the program.
@@ -352,15 +422,15 @@ TEST_F(WindowCommandsTest, EveryCommandIsWiredOrVisiblyDisabled)
     start();
     // Commands whose work belongs to later parts of the program.
     const QStringList later = {
-        QStringLiteral("FileInsertMenu"), QStringLiteral("BookMenu"), QStringLiteral("PrintDlg2"),
-        QStringLiteral("PrintDlg1"), QStringLiteral("Quit_All"),
-        QStringLiteral("UserObj"), QStringLiteral("ObjCut"), QStringLiteral("ObjCopy"), QStringLiteral("ObjPaste"),
-        QStringLiteral("ShowProperty"), QStringLiteral("LineClr"), QStringLiteral("FaceClr"),
-        QStringLiteral("CompositWindow"), QStringLiteral("ColorPick"), QStringLiteral("Execute"),
-        QStringLiteral("Authoring"), QStringLiteral("InsertFile"), QStringLiteral("ResetPage"),
-        QStringLiteral("PageSave"), QStringLiteral("PageLoad"), QStringLiteral("ShortCutAction"),
-        QStringLiteral("PopupMenuSet1"), QStringLiteral("PopupMenuSet2"), QStringLiteral("PopupMenuSet3"),
-        QStringLiteral("MainMenuDisable"), QStringLiteral("MainMenuEnable"),
+        cmd::FileInsertMenu, cmd::BookMenu, cmd::PrintDlg2,
+        cmd::PrintDlg1, cmd::Quit_All,
+        cmd::UserObj, cmd::ObjCut, cmd::ObjCopy, cmd::ObjPaste,
+        cmd::ShowProperty, cmd::LineClr, cmd::FaceClr,
+        cmd::CompositWindow, cmd::ColorPick, cmd::Execute,
+        cmd::Authoring, cmd::InsertFile, cmd::ResetPage,
+        cmd::PageSave, cmd::PageLoad, cmd::ShortCutAction,
+        cmd::PopupMenuSet1, cmd::PopupMenuSet2, cmd::PopupMenuSet3,
+        cmd::MainMenuDisable, cmd::MainMenuEnable,
     };
     QStringList unwired, enabledLater;
     for (QAction *a : program->actions().Actions()) {

@@ -4,6 +4,7 @@
 // change recorded, and a small input-script runner.
 #include "figures/FigureFixture.h"
 #include "interact/AuthorHandler.h"
+#include "interact/ClassBehaviours.h"
 #include "interact/FakePageView.h"
 #include "interact/InputScript.h"
 #include "interact/PaletteRequest.h"
@@ -49,6 +50,17 @@ public:
             Entries.pop_back();
     }
     void LeaveAnimation() override {}
+    // A step withdrawn by its outermost scope takes its records with it.
+    void BeginStep() override
+    {
+        if (StepDepth++ == 0)
+            StepStart = Entries.size();
+    }
+    void EndStep(bool aKeep) override
+    {
+        if (--StepDepth == 0 && !aKeep)
+            Entries.resize(StepStart);
+    }
     int count(int aOperator) const
     {
         int n = 0;
@@ -61,6 +73,8 @@ public:
         return aObj && !aObj->Points().empty() ? aObj->Points().front() : TRealPoint{};
     }
     std::vector<TEntry> Entries;
+    int StepDepth = 0;
+    size_t StepStart = 0;
 };
 
 class AuthorTest : public FigureTest {
@@ -74,6 +88,8 @@ public:
         handler->RootObj = [this] { return page; };
         handler->SetUndo(&undo);
         handler->Messages = &messages;
+        registerFigureStates(behaviours);
+        handler->SetBehaviours(&behaviours);
         palette = std::make_unique<TPaletteRequest>(*handler, ctx->SysInfo());
         handler->RequestNewObj = [this] { return (*palette)(); };
         handler->Construct(nullptr);
@@ -104,6 +120,7 @@ public:
 
     TestView view;
     RecordingUndo undo;
+    TClassBehaviours behaviours;
     TMetaPage *page = nullptr;
     std::unique_ptr<TAuthorHandler> handler;
     std::unique_ptr<TPaletteRequest> palette;

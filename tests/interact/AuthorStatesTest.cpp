@@ -7,6 +7,8 @@
 #include "figures/MultiLine.h"
 #include "figures/Polygons.h"
 #include "figures/Rectangles.h"
+#include "figures/ReferCross.h"
+#include "model/DisplayNames.h"
 
 namespace mirtas::test {
 namespace {
@@ -328,6 +330,25 @@ TEST_F(AuthorStatesTest, ObjectsOfferingTheirOwnStateAreHonoured)
     EXPECT_EQ(handler->MouseEvent(), state);
     EXPECT_EQ(handler->ActiveObj(), b);
     (void)a;
+}
+
+TEST_F(AuthorStatesTest, TheGuideCrossTakesAHandlePressAsAMoveOfTheWholeCross)
+{
+    std::unique_ptr<TCommonObj> made = info().CreateObject(names::ReferCross.toString());
+    ASSERT_TRUE(made);
+    made->Move(TRealPoint(400, 300));
+    made->Maker()->ReMake(nullptr);
+    auto *cross = static_cast<TReferCross *>(page->AddObj(std::move(made)));
+    run("click 400,300");
+    ASSERT_EQ(handler->ActiveObj(), cross);
+    // The right arm's end carries a handle: the class's own state moves the cross.
+    run("press 440,300 / move 470,320 x4 / release");
+    EXPECT_EQ(cross->Crossing(), TRealPoint(430, 320));
+    EXPECT_EQ(handler->ActiveObj(), cross);
+    // The engine's handle state in its place would leave the arms where they are.
+    handler->SetBehaviours(nullptr);
+    run("press 470,320 / move 500,340 x4 / release");
+    EXPECT_EQ(cross->Crossing(), TRealPoint(430, 320));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "figures/Polygons.h"
 #include "figures/Rectangles.h"
 #include "figures/Triangles.h"
+#include "model/DisplayNames.h"
 
 namespace mirtas::test {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(CreateStatesTest, AnAbandonedCreationLeavesNothingBehind)
 TEST_F(CreateStatesTest, ThePaletteRefusalIsShownAndPlacesNothing)
 {
     palette->PageNo = 0;
-    ctx->SysInfo().SelectObj = TPaletteRequest::kAnimator;
+    ctx->SysInfo().SelectObj = names::Animator.toString();
     ctx->SysInfo().SelectedFile = QStringLiteral("anim.jpg");
     handler->CreateEvent(nullptr, omCreate);
     run("click 100,100");

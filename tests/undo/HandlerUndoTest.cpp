@@ -291,6 +291,21 @@ TEST_F(HandlerUndoTest, LinkingOntoAnActionWhoseTargetIsTakenLeavesNoStep)
     EXPECT_EQ(target(action), first);
 }
 
+TEST_F(HandlerUndoTest, LockingASelectionIsOneStep)
+{
+    auto *a = place<TRectangle>(kBox);
+    auto *b = place<TRectangle>(shifted(kBox, 300, 0));
+    run("drag 50,50 -> 600,300 x4");
+    ASSERT_EQ(handler->Selection().size(), 2u);
+    const int steps = history->StepCount();
+    handler->ToggleLock();
+    ASSERT_TRUE(a->Param.Rocking && b->Param.Rocking);
+    EXPECT_EQ(history->StepCount(), steps + 1);
+    undoStep();
+    EXPECT_FALSE(byId(a->Id())->Param.Rocking);
+    EXPECT_FALSE(byId(b->Id())->Param.Rocking);
+}
+
 TEST_F(HandlerUndoTest, SnappingMovesOnlyWhatADragRecorded)
 {
     // The second box's first corner lies 14 pixels from the first's top right.

@@ -3,7 +3,10 @@
 #include "undo/UndoFixture.h"
 
 #include "model/ObjInfo.h"
+#include "model/RecordScope.h"
 #include "undo/UndoLinks.h"
+
+#include <stdexcept>
 
 namespace mirtas::test {
 namespace {
@@ -180,6 +183,59 @@ TEST_F(RecordTest, AMultipleSelectionIsOneStepAndAnEditCanCarryTheOrder)
     undo->Add(uoEdit, b, true);
     EXPECT_EQ(undo->Count(), 8);
     EXPECT_EQ(undo->StepCount(), 2);
+}
+
+TEST_F(RecordTest, AScopedStepIsKeptDroppedOrKeptThroughAFailure)
+{
+    TRectangle *a = place(), *b = place(200, 0);
+    undo->Add(uoKeyMove, a);
+    const int before = undo->Count();
+    const TGrabRect aStart = a->Points(), bStart = b->Points();
+    {
+        // Records made one by one, nested scopes among them: one step.
+        TUndoStep step(*undo);
+        step.Record(uoEdit, a);
+        {
+            TUndoStep inner(*undo);
+            inner.Record(uoEdit, b);
+            inner.Drop(); // the outermost decides
+        }
+        a->Move(TRealPoint(5, 0));
+        b->Move(TRealPoint(5, 0));
+    }
+    EXPECT_EQ(undo->StepCount(), 2);
+    EXPECT_EQ(undo->Count(), before + 2);
+
+    // Nothing changed: the step goes, and only it.
+    {
+        TUndoStep step(*undo);
+        step.Record(uoEdit, a);
+        step.Record(uoEdit, b);
+        step.KeepIf(false);
+    }
+    EXPECT_EQ(undo->Count(), before + 2);
+
+    // A change that fails half way keeps its record: undo gives back the state before.
+    const TGrabRect saved = a->Points();
+    try {
+        TUndoStep step(*undo);
+        step.Record(uoEdit, a);
+        step.Drop();
+        a->Move(TRealPoint(7, 0));
+        throw std::runtime_error("half way");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(undo->StepCount(), 3);
+    ASSERT_NE(undo->ExecuteUndo(), nullptr);
+    a = static_cast<TRectangle *>(undo->GetTarget(a->Id()));
+    EXPECT_EQ(a->Points(), saved);
+
+    // Undoing the scoped step takes both objects back together.
+    const std::int64_t aId = a->Id(), bId = b->Id();
+    undo->ExecuteUndo();
+    EXPECT_EQ(undo->GetTarget(aId)->Points(), aStart);
+    EXPECT_EQ(undo->GetTarget(bId)->Points(), bStart);
+    EXPECT_EQ(undo->StepCount(), 1);
 }
 
 TEST_F(RecordTest, BeyondTheDepthTheOldestWholeStepsGo)
