@@ -22,6 +22,8 @@ public:
     void CreateMode(TSysMode aMode) override;
     // The box with its ports and the word "Action".
     void DrawObj(TCanvas &aCanvas) override;
+    // The page "アクション": the effects on the target with their values.
+    void AddCustomPanels(std::vector<TPropPage> &aPages) const override;
 };
 
 // The hidden action a button makes for itself (the page buttons' actions

@@ -7,6 +7,7 @@
 #include "app/ClassRegistry.h"
 #include "app/CommandNames.h"
 #include "app/ObjectPalette.h"
+#include "app/PropertyForm.h"
 #include "app/Opening.h"
 #include "app/UserAction.h"
 #include "interact/AuthorHandler.h"
@@ -161,6 +162,9 @@ void TProgram::start()
     FSurface->setMessages(&FMessages);
     FSurface->setHandler(FHandler.get(), FHandler.get());
     FPalette = std::make_unique<TObjectPalette>(FContext->MakeInfo(), FForm.get());
+    FPropertyForm = new TPropertyForm(FMessages, FForm.get());
+    FPropertyForm->SetRecord(FUndo.get());
+    FHandler->PropertyBox = FPropertyForm;
     FUndo->ReleaseButtons = [this] { FForm->Mediator().ClearState(false); };
 
     FCommands = std::make_unique<TAuthorCommands>(TAuthorCommands::TServices{

@@ -33,6 +33,7 @@ class TBaseForm;
 class TObjectPalette;
 class TOpening;
 class TPaletteRequest;
+class TPropertyForm;
 class TUserAction;
 
 class TProgram {
@@ -55,6 +56,7 @@ public:
     TUserAction &actions() const { return *FActions; }
     TAuthorCommands &commands() const { return *FCommands; }
     TObjectPalette *palette() const { return FPalette.get(); }
+    TPropertyForm *propertyBox() const { return FPropertyForm; }
     TAbUndo &undo() const { return *FUndo; }
     // What the classes offer the handler and the context menu.
     TClassBehaviours &behaviours() { return FBehaviours; }
@@ -104,6 +106,7 @@ private:
     QPointer<TOpening> FSplash;
     std::unique_ptr<TUserAction> FActions;
     TBaseForm *FSurface = nullptr; // owned by the window
+    TPropertyForm *FPropertyForm = nullptr; // owned by the window
     std::unique_ptr<TAuthorForm> FForm;
     std::unique_ptr<TObjectPalette> FPalette;
     std::unique_ptr<TAbUndo> FUndo;

@@ -9,6 +9,7 @@
 #include "app/ButtonMediator.h"
 #include "app/CommandNames.h"
 #include "app/ObjectPalette.h"
+#include "app/PropertyForm.h"
 #include "app/UserAction.h"
 #include "interact/Adsorb.h"
 #include "interact/AuthorHandler.h"
@@ -123,6 +124,35 @@ void TProgram::wireCommandModule()
         QMessageBox::about(FForm.get(), FBuiltIn.applicationTitle(),
                            FBuiltIn.applicationTitle() + QStringLiteral("\nバージョン ") + QStringLiteral(MIRTAS_VERSION));
     });
+    // The property box: on the active object, else what the context menu was
+    // opened on, else the page; the command closes it again.
+    a.SetHandler(cmd::ShowProperty, [this] {
+        QAction *command = FActions->Action(cmd::ShowProperty);
+        if (FPropertyForm->Showing()) {
+            FPropertyForm->Close();
+            FHandler->OnPropertyDestroy();
+        } else {
+            TCommonObj *target = FHandler->ActiveObj();
+            if (!target)
+                target = popupObject();
+            if (!target)
+                target = FContext->AuthorBook().WorkPage();
+            FPopupObjId = 0;
+            if (target)
+                FHandler->CreateEvent(&TPropertyEvent::ClassInfo(), target);
+        }
+        command->setChecked(FPropertyForm->Showing());
+    });
+    FPropertyForm->OnChanged = [this] {
+        FHandler->PageChanged();
+        FSurface->update();
+    };
+    FPropertyForm->OnClosed = [this] {
+        FHandler->OnPropertyDestroy();
+        if (QAction *command = FActions->Action(cmd::ShowProperty))
+            command->setChecked(false);
+        FSurface->update();
+    };
     // The lock acts on what the context menu was opened on, else the selection.
     a.SetHandler(cmd::ObjRock, [this] {
         TCommonObj *target = popupObject();

@@ -5,6 +5,7 @@
 #include "model/DisplayNames.h"
 #include "model/MetaBook.h"
 #include "model/MetaPage.h"
+#include "model/ModelHooks.h"
 
 #include <QJsonValue>
 #include <cmath>
@@ -41,6 +42,29 @@ QJsonArray childrenJson(const TCommonObj &obj)
     return out;
 }
 
+// What an action does to its target; none for other objects.
+QJsonValue actionJson(const TCommonObj &obj)
+{
+    const auto *action = dynamic_cast<const IActionParam *>(&obj);
+    if (!action)
+        return QJsonValue::Null;
+    const TActParam a = action->ActValue();
+    static const char *const kEffects[] = {"show", "hide", "alternate", "move", "rotate", "mirror",
+                                           "turnUpside", "scale", "", "", "", "exec"};
+    QJsonArray effects;
+    for (unsigned i = 0; i < std::size(kEffects); ++i)
+        if (inSet(a.ExeType, i) && *kEffects[i])
+            effects.append(QLatin1String(kEffects[i]));
+    auto num = [](double d) { return std::isfinite(d) ? QJsonValue(d) : QJsonValue(QJsonValue::Null); };
+    return QJsonObject{
+        {QStringLiteral("effects"), effects},
+        {QStringLiteral("move"), QJsonArray{num(a.MovePosX), num(a.MovePosY)}},
+        {QStringLiteral("angle"), num(a.Angle)},
+        {QStringLiteral("scaling"), num(a.Scaling)},
+        {QStringLiteral("value"), a.Value},
+    };
+}
+
 QJsonValue idFromText(const QString &text)
 {
     bool ok = false;
@@ -68,6 +92,7 @@ QJsonObject objectJson(const TCommonObj &obj)
         {QStringLiteral("text"), p.Text},
         {QStringLiteral("points"), pointsJson(obj.Points())},
         {QStringLiteral("value"), ownValue(obj)},
+        {QStringLiteral("action"), actionJson(obj)},
         {QStringLiteral("children"), childrenJson(obj)},
     };
 }

@@ -43,6 +43,7 @@ public:
     // about the centre to it (whole degrees).
     bool Data(const QString &aCommand, const QVariant &aArg) override;
     bool Value(const QString &aCommand, QVariant &aArg) const override;
+    QString OwnValueUnit() const override { return QStringLiteral("度"); }
     void LoadData(TMetaStream &aStream) override;
 
     void GrabToPolygon(const TGrabRect &aGrab) override;

@@ -43,6 +43,7 @@ public:
     // corner to the angle given.
     bool Data(const QString &aCommand, const QVariant &aArg) override;
     bool Value(const QString &aCommand, QVariant &aArg) const override;
+    QString OwnValueUnit() const override { return QStringLiteral("度"); }
 
     // Whether the arrow was painted when it was made.
     bool FCoating = false;

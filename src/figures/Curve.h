@@ -34,6 +34,7 @@ public:
     // scales the curve about its balance centre to the length given.
     bool Data(const QString &aCommand, const QVariant &aArg) override;
     bool Value(const QString &aCommand, QVariant &aArg) const override;
+    QString OwnValueUnit() const override { return QStringLiteral("mm"); }
 };
 
 // Bounds of the drawn curve (which may leave its points' box), holding the

@@ -34,6 +34,7 @@ public:
     // about its balance centre to the length given.
     bool Data(const QString &aCommand, const QVariant &aArg) override;
     bool Value(const QString &aCommand, QVariant &aArg) const override;
+    QString OwnValueUnit() const override { return QStringLiteral("mm"); }
 
     static const TObjInfo &ClassInfo();
     const TObjInfo &GetObjInfo() const override { return ClassInfo(); }

@@ -2,6 +2,7 @@
 
 #include "figures/FigureMath.h"
 #include "figures/FigureSurface.h"
+#include "model/PropertyPages.h"
 #include "model/DrawExe.h"
 #include "platform/GeomFunc.h"
 #include "platform/MessageService.h"
@@ -145,6 +146,22 @@ bool TkOctagonfs::Rs_NumberSpec(int aValue, IMessageService &aMessages)
     }
     SetCorners(aValue);
     return true;
+}
+
+void TkOctagonfs::AddCustomPanels(std::vector<TPropPage> &aPages) const
+{
+    TPropField corners;
+    corners.Caption = QStringLiteral("角数");
+    corners.Kind = TPropKind::Integer;
+    corners.Min = kMinCorners;
+    corners.Max = kMaxCorners;
+    corners.RangeMessage = RangeMessage();
+    corners.Get = [](const TCommonObj &o) { return qint64(static_cast<const TkOctagonfs &>(o).F角数); };
+    corners.Set = [](TCommonObj &o, const QVariant &v) {
+        static_cast<TkOctagonfs &>(o).SetCorners(int(v.toLongLong()));
+        return QString();
+    };
+    aPages.push_back({PageCaption(), {corners}});
 }
 
 const TObjInfo &TkOctagonfs::ClassInfo()

@@ -63,6 +63,8 @@ public:
     // The number panel of the property page: 3-50 rebuilds the polygon with
     // that many corners; anything else is refused with RangeMessage().
     bool Rs_NumberSpec(int aValue, IMessageService &aMessages);
+    // The page "正n角形" with the number of corners (3-50).
+    void AddCustomPanels(std::vector<TPropPage> &aPages) const override;
 
     int F角数 = kDefaultCorners; // number of corners
 

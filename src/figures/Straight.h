@@ -33,6 +33,7 @@ public:
     // along the line to the length given (at least 1 mm).
     bool Data(const QString &aCommand, const QVariant &aArg) override;
     bool Value(const QString &aCommand, QVariant &aArg) const override;
+    QString OwnValueUnit() const override { return QStringLiteral("mm"); }
 };
 
 class TStraight : public TCustomStraight {

@@ -136,9 +136,9 @@ bool TAuthorHandler::AltClick(TShiftState aShift, int X, int Y)
     if (!obj)
         return false;
     if (FPropertyEvent) {
-        if (TCustomCompo *compo = obj->AsCompo())
-            if (TCommonObj *item = compo->Search(TRealPoint(X, Y), k_Item))
-                FPropertyEvent->SetTergetObj(item);
+        // The box follows to the object clicked, or to the part of it found there.
+        TCommonObj *item = obj->Search(TRealPoint(X, Y), k_Item);
+        FPropertyEvent->SetTergetObj(item ? item : obj);
     } else {
         FPropertyEvent = std::make_unique<TPropertyEvent>(*this, obj);
     }

@@ -69,6 +69,8 @@ public:
     // The selected objects (the active object, or the multiple selection).
     TObjList Selection() const;
     TPropertyEvent *PropertyEvent() const { return FPropertyEvent.get(); }
+    // The property box closed by itself: its state goes.
+    void OnPropertyDestroy() { FreePropertyEvent(); }
     // Where the last release happened (the clipboard pastes there).
     QPoint LastClick() const { return FLastClick; }
     // The page widget shows the context menu at the point.

@@ -93,6 +93,8 @@ public:
     void MouseMove(TShiftState aShift, int X, int Y) override;
     // Opens the box on the selection in force, or on the object.
     void OpenBox();
+    // Retargeted (an Alt-click elsewhere while the box shows).
+    void ChangeObj(TCommonObj *aObj) override { FObj = aObj; }
 
 private:
     TObjMode FSaveMode;

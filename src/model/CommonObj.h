@@ -25,6 +25,7 @@ class TExe;
 class TLink;
 class TMakeInfo2;
 class TMetaStream;
+struct TPropPage;
 class IGrabHandle;
 class IObjWatcher;
 class IOwnGrab;
@@ -134,6 +135,9 @@ public:
     // The interaction state the node wants in place of aEvent; none leaves
     // the choice to the handler. Base: aEvent itself.
     virtual const TEventClassInfo *OwnEvent(IGrabHandle *, const TEventClassInfo *aEvent) { return aEvent; }
+    // The class's own pages of the property box, after the common ones
+    // (PropertyPages.h).
+    virtual void AddCustomPanels(std::vector<TPropPage> &) const {}
     // The node that a link gesture from aObj to (aX, aY) reaches: with no
     // aObj the link source. Leaves answer themselves, composites none.
     virtual TCommonObj *LinkObjFrom(TCommonObj *aObj, int aX, int aY);

@@ -37,6 +37,8 @@ namespace mirtas::valuenames {
 inline constexpr QStringView FileName = u"ファイル名";
 // An object's own value (a length, an area, an angle ...).
 inline constexpr QStringView OwnValue = u"固有値";
+// The unit the own value is given in ("mm", "cm²", "度"), where a class has one.
+inline constexpr QStringView OwnValueUnit = u"固有値単位";
 // Asked of a text object: whether its text may be edited now.
 inline constexpr QStringView EditStart = u"編集開始";
 

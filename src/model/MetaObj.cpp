@@ -333,6 +333,10 @@ bool TDrawObj::Data(const QString &aCommand, const QVariant &aArg)
 
 bool TDrawObj::Value(const QString &aCommand, QVariant &aArg) const
 {
+    if (aCommand == valuenames::OwnValueUnit) {
+        aArg = OwnValueUnit();
+        return true;
+    }
     if (aCommand != valuenames::OwnValue)
         return TRepreLeaf::Value(aCommand, aArg);
     const double area = OutlineArea();

@@ -110,6 +110,8 @@ public:
     // positive number and for an object without area.
     bool Data(const QString &aCommand, const QVariant &aArg) override;
     bool Value(const QString &aCommand, QVariant &aArg) const override;
+    // The unit of the own value, also answered as "固有値単位".
+    virtual QString OwnValueUnit() const { return QStringLiteral("cm²"); }
 
     // int64 Click (the linked object's id when linked), float64 Adsorb,
     // int64 Option1, int64 Option2. Records older than 2.0 hold the old

@@ -10,15 +10,20 @@
 #include "app/ObjectPalette.h"
 #include "app/Program.h"
 #include "app/ProgramFixture.h"
+#include "app/PropertyForm.h"
 #include "app/UserAction.h"
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
 #include "model/MetaPage.h"
+#include "platform/Color.h"
 #include "platform/MessageService.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -342,4 +347,169 @@ TEST_F(EndToEndTest, MenusRightClicksAndTheQuestionBeforeQuitting)
     menuClick(window, QStringLiteral("ファイル"), QStringLiteral("終わる"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.quitting(); }, 3000));
     EXPECT_EQ(quitQuestion, (QStringList{QStringLiteral("New File.kvm2 は変更されています。"), QStringLiteral("保存しますか。")}));
+}
+
+// The property box on the real windows: opened by Alt-click on a rectangle
+// and on an action, entries typed and ticked, a refused entry put back, the
+// book saved and read by the command line, and every change undone in turn.
+TEST_F(EndToEndTest, ThePropertyBoxEditsARectangleAndAnAction)
+{
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    const QString file = root.filePath(QStringLiteral("プロパティ.kvm2"));
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TAuthorForm *window = program.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    TBaseForm *surface = window->Surface();
+    TMetaPage *page = program.context().AuthorBook().WorkPage();
+    TPropertyForm *box = program.propertyBox();
+    ASSERT_NE(box, nullptr);
+
+    choose(program, QStringLiteral("図形"), QStringLiteral("長方形"));
+    drag(surface, {100, 100}, {220, 180});
+    TCommonObj *rect = named(page, QStringLiteral("長方形"));
+    ASSERT_NE(rect, nullptr);
+    choose(program, QStringLiteral("機能"), QStringLiteral("アクション"));
+    click(surface, {600, 300});
+    TCommonObj *action = named(page, QStringLiteral("アクション"));
+    ASSERT_NE(action, nullptr);
+    const std::int64_t rectId = rect->Id(), actionId = action->Id();
+    const TColor faceBefore = rect->Param.FaceColor;
+    QVariant valueBefore;
+    rect->Value(QStringLiteral("固有値"), valueBefore);
+
+    auto altClick = [&](QPoint at) {
+        mouse(surface, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+        mouse(surface, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
+        QTest::qWait(50);
+    };
+    auto type = [&](const QString &aPage, const QString &aCaption, const QString &aText, const QString &aGroup = {}) {
+        auto *edit = qobject_cast<QLineEdit *>(box->Editor(aPage, aCaption, aGroup));
+        if (!edit) {
+            ADD_FAILURE() << "no entry " << aCaption.toStdString();
+            return;
+        }
+        edit->selectAll();
+        // Keys for what a keyboard types; Japanese comes whole, as from the input method.
+        bool ascii = true;
+        for (const QChar c : aText)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(edit, aText);
+        else
+            edit->insert(aText);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+
+    // The rectangle: face colour and own value stored; a word for the width refused.
+    altClick(inside(program, rect));
+    ASSERT_TRUE(box->Showing());
+    EXPECT_EQ(program.handler()->ActiveObj(), rect);
+    type(QStringLiteral("線と面"), QStringLiteral("面の色"), QStringLiteral("#FF0000"));
+    EXPECT_EQ(rect->Param.FaceColor, rgbToColor(255, 0, 0));
+    type(QStringLiteral("オブジェクト"), QStringLiteral("固有値"), QStringLiteral("12"));
+    QVariant value;
+    ASSERT_TRUE(rect->Value(QStringLiteral("固有値"), value));
+    EXPECT_NEAR(value.toDouble(), 12.0, 0.05);
+    const int widthBefore = rect->Param.Width;
+    const int shown = int(messages.shown().size());
+    type(QStringLiteral("線と面"), QStringLiteral("線の太さ"), QStringLiteral("太く"));
+    EXPECT_EQ(rect->Param.Width, widthBefore);
+    ASSERT_EQ(int(messages.shown().size()), shown + 1);
+    EXPECT_EQ(messages.shown().back().text, QStringLiteral("数値を入力して下さい。"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(box->Editor(QStringLiteral("線と面"), QStringLiteral("線の太さ")))->text(),
+              QString::number(widthBefore));
+
+    // The action: move X = 100 with 移 動 / 適用.
+    altClick(action->BoundsRect().center());
+    ASSERT_TRUE(box->Showing());
+    ASSERT_EQ(box->Edit()->Objects().front(), action);
+    type(QStringLiteral("アクション"), QStringLiteral("X"), QStringLiteral("100"), QStringLiteral("移 動"));
+    auto *apply = qobject_cast<QCheckBox *>(box->Editor(QStringLiteral("アクション"), QStringLiteral("適用"), QStringLiteral("移 動")));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton, {}, QPoint(8, apply->height() / 2));
+    EXPECT_TRUE(apply->isChecked());
+    if (auto *tabs = box->findChild<QTabWidget *>())
+        tabs->setCurrentIndex(tabs->count() - 1);
+    QTest::qWait(200);
+    if (!keep.isEmpty())
+        screenShot(keep + QStringLiteral("/property-box-action.png"));
+    // Esc closes the box; what was typed and not entered is not stored.
+    auto *y = qobject_cast<QLineEdit *>(box->Editor(QStringLiteral("アクション"), QStringLiteral("Y"), QStringLiteral("移 動")));
+    ASSERT_NE(y, nullptr);
+    y->selectAll();
+    QTest::keyClicks(y, QStringLiteral("55"));
+    QTest::keyClick(y, Qt::Key_Escape);
+    EXPECT_FALSE(box->Showing());
+
+    // Linked to the rectangle.
+    click(surface, action->BoundsRect().center());
+    ASSERT_EQ(program.handler()->ActiveObj(), action);
+    program.actions().Trigger(cmd::ObjLink);
+    click(surface, inside(program, rect));
+    ASSERT_EQ(action->LinkedObj(), rect);
+
+    // Undo takes back the link, 適用, X, the own value and the colour, in turn.
+    auto actionParam = [&] { return static_cast<const IActionParam *>(dynamic_cast<IActionParam *>(page->GetObjs(actionId)))->ActValue(); };
+    program.actions().Trigger(cmd::EditUndo);
+    EXPECT_EQ(page->GetObjs(actionId)->LinkedObj(), nullptr);
+    program.actions().Trigger(cmd::EditUndo);
+    EXPECT_EQ(actionParam().ExeType, 0);
+    EXPECT_EQ(actionParam().MovePosX, 100.0);
+    program.actions().Trigger(cmd::EditUndo);
+    EXPECT_EQ(actionParam().MovePosX, 0.0);
+    program.actions().Trigger(cmd::EditUndo);
+    page->GetObjs(rectId)->Value(QStringLiteral("固有値"), value);
+    EXPECT_EQ(value.toString(), valueBefore.toString());
+    EXPECT_EQ(page->GetObjs(rectId)->Param.FaceColor, rgbToColor(255, 0, 0));
+    program.actions().Trigger(cmd::EditUndo);
+    EXPECT_EQ(page->GetObjs(rectId)->Param.FaceColor, faceBefore);
+    rect = page->GetObjs(rectId);
+    action = page->GetObjs(actionId);
+
+    // Saving empties the history (as it must): the same changes again, then saved,
+    // and the command line reads them all back.
+    altClick(inside(program, rect));
+    type(QStringLiteral("線と面"), QStringLiteral("面の色"), QStringLiteral("#FF0000"));
+    type(QStringLiteral("オブジェクト"), QStringLiteral("固有値"), QStringLiteral("12"));
+    altClick(action->BoundsRect().center());
+    ASSERT_EQ(box->Edit()->Objects().front(), action);
+    type(QStringLiteral("アクション"), QStringLiteral("X"), QStringLiteral("100"), QStringLiteral("移 動"));
+    apply = qobject_cast<QCheckBox *>(box->Editor(QStringLiteral("アクション"), QStringLiteral("適用"), QStringLiteral("移 動")));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton, {}, QPoint(8, apply->height() / 2));
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_FALSE(box->Showing());
+    click(surface, action->BoundsRect().center());
+    ASSERT_EQ(program.handler()->ActiveObj(), action);
+    program.actions().Trigger(cmd::ObjLink);
+    click(surface, inside(program, rect));
+    ASSERT_EQ(action->LinkedObj(), rect);
+    program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) { return file; };
+    program.actions().Trigger(cmd::FileSaveAs1);
+    QProcess info;
+    info.start(QStringLiteral(MIRTAS_BIN), {QStringLiteral("info"), QStringLiteral("--json"), file});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+    const QJsonArray objects = QJsonDocument::fromJson(info.readAllStandardOutput())
+                                   .object()
+                                   .value(QStringLiteral("pages"))
+                                   .toArray()[1]
+                                   .toObject()
+                                   .value(QStringLiteral("objects"))
+                                   .toArray();
+    QJsonObject savedRect, savedAction;
+    for (const QJsonValue &v : objects) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("class")).toString() == QStringLiteral("長方形"))
+            savedRect = o;
+        if (o.value(QStringLiteral("class")).toString() == QStringLiteral("アクション"))
+            savedAction = o;
+    }
+    EXPECT_EQ(savedRect.value(QStringLiteral("faceColor")).toInt(), int(rgbToColor(255, 0, 0)));
+    EXPECT_NEAR(savedRect.value(QStringLiteral("value")).toString().toDouble(), 12.0, 0.05);
+    const QJsonObject effect = savedAction.value(QStringLiteral("action")).toObject();
+    EXPECT_EQ(effect.value(QStringLiteral("effects")).toArray(), QJsonArray{QStringLiteral("move")});
+    EXPECT_EQ(effect.value(QStringLiteral("move")).toArray(), (QJsonArray{100.0, 0.0}));
+    EXPECT_EQ(effect.value(QStringLiteral("scaling")).toDouble(), 1.0);
 }

@@ -10,6 +10,7 @@
 #include "app/PicButton.h"
 #include "app/Program.h"
 #include "app/ProgramFixture.h"
+#include "app/PropertyForm.h"
 #include "app/UserAction.h"
 #include "interact/AuthorHandler.h"
 #include "interact/ClassBehaviours.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -398,6 +400,43 @@ TEST_F(WindowCommandsTest, AClassAddsItsOwnEntriesToTheContextMenu)
     menu->close();
 }
 
+// プロパティ opens the box on the selected object, else on the page; the
+// command, Esc and the close box close it and end the handler's property state.
+TEST_F(WindowCommandsTest, ThePropertyCommandOpensTheBoxOnWhatIsChosen)
+{
+    start();
+    TPropertyForm *box = program->propertyBox();
+    QAction *command = program->actions().Action(cmd::ShowProperty);
+    TCommonObj *rect = place(QStringLiteral("長方形"), 200, 200);
+
+    program->actions().Trigger(cmd::ShowProperty);
+    ASSERT_TRUE(box->Showing());
+    EXPECT_TRUE(command->isChecked());
+    ASSERT_EQ(box->Edit()->Objects().size(), 1u);
+    EXPECT_EQ(box->Edit()->Objects().front(), book().WorkPage());
+    EXPECT_EQ(box->Edit()->Pages().front().Caption, QStringLiteral("ページ"));
+    program->actions().Trigger(cmd::ShowProperty);
+    EXPECT_FALSE(box->Showing());
+    EXPECT_FALSE(command->isChecked());
+    EXPECT_EQ(program->handler()->PropertyEvent(), nullptr);
+
+    click(inside(rect));
+    ASSERT_EQ(program->handler()->ActiveObj(), rect);
+    program->actions().Trigger(cmd::ShowProperty);
+    ASSERT_TRUE(box->Showing());
+    EXPECT_EQ(box->Edit()->Objects().front(), rect);
+    QStringList tabs;
+    for (const TPropPage &p : box->Edit()->Pages())
+        tabs << p.Caption;
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("オブジェクト"), QStringLiteral("線と面"), QStringLiteral("ハンドル"),
+                                 QStringLiteral("授業での操作")}));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &esc);
+    EXPECT_FALSE(box->Showing());
+    EXPECT_FALSE(command->isChecked());
+    EXPECT_EQ(program->handler()->PropertyEvent(), nullptr);
+}
+
 // Ctrl+Alt and a click on the status line write the palette list beside the program.
 TEST_F(WindowCommandsTest, TheStatusLineWritesThePaletteList)
 {
@@ -425,7 +464,7 @@ TEST_F(WindowCommandsTest, EveryCommandIsWiredOrVisiblyDisabled)
         cmd::FileInsertMenu, cmd::BookMenu, cmd::PrintDlg2,
         cmd::PrintDlg1, cmd::Quit_All,
         cmd::UserObj, cmd::ObjCut, cmd::ObjCopy, cmd::ObjPaste,
-        cmd::ShowProperty, cmd::LineClr, cmd::FaceClr,
+        cmd::LineClr, cmd::FaceClr,
         cmd::CompositWindow, cmd::ColorPick, cmd::Execute,
         cmd::Authoring, cmd::InsertFile, cmd::ResetPage,
         cmd::PageSave, cmd::PageLoad, cmd::ShortCutAction,

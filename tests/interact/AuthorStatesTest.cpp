@@ -4,6 +4,7 @@
 #include "interact/AuthorStates.h"
 #include "interact/Drag.h"
 #include "interact/GripGrabs.h"
+#include "interact/ToolStates.h"
 #include "figures/MultiLine.h"
 #include "figures/Polygons.h"
 #include "figures/Rectangles.h"
@@ -317,6 +318,35 @@ TEST_F(AuthorStatesTest, ThePropertyBoxLeavesTheMouseToTheStateInForce)
     run("drag 450,130 -> 470,140 x4");
     EXPECT_EQ(corners(b), shifted(kBox, 320, 10));
     EXPECT_EQ(corners(a), kBox);
+}
+
+// While the box shows, an Alt-click on another object takes the box there.
+TEST_F(AuthorStatesTest, AnAltClickElsewhereTakesTheOpenBoxAlong)
+{
+    struct TBox : IPropertyBox {
+        void Open(const TObjList &aObjs) override
+        {
+            opened = aObjs;
+            showing = true;
+        }
+        void Close() override { showing = false; }
+        bool Showing() const override { return showing; }
+        TObjList opened;
+        bool showing = false;
+    } box;
+    handler->PropertyBox = &box;
+    auto *a = place<TRectangle>(kBox);
+    auto *b = place<TRectangle>(shifted(kBox, 300, 0));
+    run("alt click 150,130");
+    EXPECT_EQ(box.opened, TObjList{a});
+    run("alt click 450,130");
+    EXPECT_EQ(box.opened, TObjList{b});
+    EXPECT_EQ(handler->ActiveObj(), b);
+    // On the page itself when nothing is there.
+    run("alt click 700,500");
+    EXPECT_EQ(box.opened, TObjList{page});
+    handler->ClearActive();
+    handler->PropertyBox = nullptr;
 }
 
 TEST_F(AuthorStatesTest, ObjectsOfferingTheirOwnStateAreHonoured)
