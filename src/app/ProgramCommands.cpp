@@ -144,6 +144,8 @@ void TProgram::wireCommandModule()
         command->setChecked(FPropertyForm->Showing());
     });
     FPropertyForm->OnChanged = [this] {
+        if (FPropertyForm->Edit() && !FPropertyForm->Edit()->Recorded())
+            FActions->SetCloseDlgRequest(true);
         FHandler->PageChanged();
         FSurface->update();
     };

@@ -46,6 +46,9 @@ public:
     // Take handle points into the outline (IRepresent), then SetCenter,
     // Update and Invalidate.
     virtual void ReMake(const TGrabRect *aGrab);
+    // An edit in the property box was stored: the object is rebuilt (a
+    // class may first bring its own fields in line with what was edited).
+    virtual void ReleaseProperty() { ReMake(nullptr); }
     // Bounds from the outline: its integer box.
     virtual void SetCenter();
     virtual void Refresh();

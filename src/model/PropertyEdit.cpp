@@ -14,6 +14,7 @@ TPropertyEdit::TPropertyEdit(IAuthorRecord &aRecord, std::vector<TCommonObj *> a
         return;
     if (FObjs.size() == 1 && dynamic_cast<const TMetaPage *>(FObjs.front())) {
         FPages = PagePages(*FObjs.front());
+        FRecorded = false;
         return;
     }
     FPages = CommonPages(*FObjs.front(), FObjs.size() > 1);
@@ -72,9 +73,9 @@ QString TPropertyEdit::ApplyCell(const TPropField &aField, int aRow, int aColumn
 QString TPropertyEdit::Store(bool aPriority, const std::function<QString(TCommonObj &)> &aStore)
 {
     TUndoStep step(FRecord);
-    if (FObjs.size() > 1)
+    if (FRecorded && FObjs.size() > 1)
         step.RecordAll(uoEdit, FObjs, aPriority);
-    else
+    else if (FRecorded)
         step.Record(uoEdit, FObjs.front(), aPriority);
     for (TCommonObj *obj : FObjs) {
         const QString refusal = aStore(*obj);
@@ -83,8 +84,9 @@ QString TPropertyEdit::Store(bool aPriority, const std::function<QString(TCommon
             step.Drop();
             return refusal;
         }
-        if (TCustomMaker *maker = obj->Maker())
-            maker->ReMake(nullptr);
+        // A page keeps its bounds: only its objects are rebuilt.
+        if (TCustomMaker *maker = obj->Maker(); maker && FRecorded)
+            maker->ReleaseProperty();
     }
     return {};
 }

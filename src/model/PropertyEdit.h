@@ -21,6 +21,9 @@ public:
     const TPropPages &Pages() const { return FPages; }
     // The value shown: that of the first object.
     QVariant Current(const TPropField &aField) const;
+    // Whether changes go into the history: a page's settings do not (the
+    // history holds the objects on a page), and mark the book changed instead.
+    bool Recorded() const { return FRecorded; }
 
     // aText entered in aField (numbers, colours, names); empty when stored,
     // else the message that refuses it.
@@ -38,6 +41,7 @@ private:
     IAuthorRecord &FRecord;
     std::vector<TCommonObj *> FObjs;
     TPropPages FPages;
+    bool FRecorded = true;
 };
 
 } // namespace mirtas

@@ -170,7 +170,20 @@ TPropPages PagePages(const TCommonObj &)
     size.Get = [](const TCommonObj &o) {
         return QStringLiteral("%1 × %2").arg(o.BoundsRect().width()).arg(o.BoundsRect().height());
     };
-    return {{QStringLiteral("ページ"), {name, size}}};
+    TPropField colour = field({}, QStringLiteral("ページの色"), TPropKind::Colour);
+    colour.Get = [](const TCommonObj &o) { return qint64(o.Param.FaceColor); };
+    colour.Set = [](TCommonObj &o, const QVariant &v) {
+        o.Param.FaceColor = TColor(v.toLongLong());
+        return QString();
+    };
+    // A painted page covers the common page beneath it.
+    TPropField own = field({}, QStringLiteral("共通ページを隠す"), TPropKind::Check);
+    own.Get = [](const TCommonObj &o) { return o.Param.Coating; };
+    own.Set = [](TCommonObj &o, const QVariant &v) {
+        o.Param.Coating = v.toBool();
+        return QString();
+    };
+    return {{QStringLiteral("ページ"), {name, size, colour, own}}};
 }
 
 TPropPages CommonPages(const TCommonObj &aObj, bool aSeveral)

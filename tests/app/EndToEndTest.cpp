@@ -407,6 +407,7 @@ TEST_F(EndToEndTest, ThePropertyBoxEditsARectangleAndAnAction)
     EXPECT_EQ(program.handler()->ActiveObj(), rect);
     type(QStringLiteral("線と面"), QStringLiteral("面の色"), QStringLiteral("#FF0000"));
     EXPECT_EQ(rect->Param.FaceColor, rgbToColor(255, 0, 0));
+    EXPECT_TRUE(program.actions().CloseDlgRequest());
     type(QStringLiteral("オブジェクト"), QStringLiteral("固有値"), QStringLiteral("12"));
     QVariant value;
     ASSERT_TRUE(rect->Value(QStringLiteral("固有値"), value));

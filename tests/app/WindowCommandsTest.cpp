@@ -25,6 +25,7 @@
 #include "model/MetaPage.h"
 #include "model/SysInfo.h"
 #include "model/SysObjes.h"
+#include "platform/Color.h"
 #include "platform/Cp932.h"
 #include "undo/AbUndo.h"
 
@@ -35,6 +36,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenu>
@@ -415,6 +417,16 @@ TEST_F(WindowCommandsTest, ThePropertyCommandOpensTheBoxOnWhatIsChosen)
     ASSERT_EQ(box->Edit()->Objects().size(), 1u);
     EXPECT_EQ(box->Edit()->Objects().front(), book().WorkPage());
     EXPECT_EQ(box->Edit()->Pages().front().Caption, QStringLiteral("ページ"));
+    // The page's colour: stored and the book marked changed, with no history step.
+    auto *colour = qobject_cast<QLineEdit *>(box->Editor(QStringLiteral("ページ"), QStringLiteral("ページの色")));
+    ASSERT_NE(colour, nullptr);
+    ASSERT_FALSE(program->actions().CloseDlgRequest());
+    colour->selectAll();
+    QTest::keyClicks(colour, QStringLiteral("#FFFF00"));
+    QTest::keyClick(colour, Qt::Key_Return);
+    EXPECT_EQ(book().WorkPage()->Param.FaceColor, rgbToColor(255, 255, 0));
+    EXPECT_EQ(program->undo().Count(), 0);
+    EXPECT_TRUE(program->actions().CloseDlgRequest());
     program->actions().Trigger(cmd::ShowProperty);
     EXPECT_FALSE(box->Showing());
     EXPECT_FALSE(command->isChecked());
