@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -38,8 +40,9 @@ void BM_TimerLateness30msFor10s(benchmark::State &state)
         };
         since.start();
         timer.Start();
-        while (since.elapsed() < kRunMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QEventLoop loop;
+        QTimer::singleShot(kRunMs, &loop, &QEventLoop::quit);
+        loop.exec();
         timer.Stop();
         state.counters["ticks"] = ticks;
         state.counters["mean_late_ms"] = ticks ? total / ticks : 0;

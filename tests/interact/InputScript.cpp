@@ -141,22 +141,27 @@ void TInputScript::Key(const QString &aKey)
     TShiftState mods = FKept;
     for (const QString &m : parts)
         mods |= ModifierOf(m.toLower());
+    auto *author = dynamic_cast<TAuthorHandler *>(&FHandler);
+    if (!author) {
+        ADD_FAILURE() << "keys reach only the authoring handler: " << aKey.toStdString();
+        return;
+    }
     if (name == u"Left")
-        FHandler.KeyArrow(TAuthorHandler::vkLeft, mods);
+        author->KeyArrow(TAuthorHandler::vkLeft, mods);
     else if (name == u"Up")
-        FHandler.KeyArrow(TAuthorHandler::vkUp, mods);
+        author->KeyArrow(TAuthorHandler::vkUp, mods);
     else if (name == u"Right")
-        FHandler.KeyArrow(TAuthorHandler::vkRight, mods);
+        author->KeyArrow(TAuthorHandler::vkRight, mods);
     else if (name == u"Down")
-        FHandler.KeyArrow(TAuthorHandler::vkDown, mods);
+        author->KeyArrow(TAuthorHandler::vkDown, mods);
     else if (name == u"Tab")
-        FHandler.KeyTab();
+        author->KeyTab();
     else if (name == u"Delete")
-        FHandler.DeleteSelection();
+        author->DeleteSelection();
     else if (name == u"A" && held(mods, ssCtrl))
-        FHandler.SelectAll();
+        author->SelectAll();
     else if (name == u"Escape")
-        FHandler.ClearSelection();
+        author->ClearSelection();
     else
         ADD_FAILURE() << "unknown key: " << aKey.toStdString();
 }

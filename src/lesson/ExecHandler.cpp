@@ -1,0 +1,124 @@
+#include "lesson/ExecHandler.h"
+
+#include "interact/GripGrabs.h"
+#include "lesson/ExDrag.h"
+#include "lesson/ExecStates.h"
+#include "model/CustomCompo.h"
+#include "model/DisplayNames.h"
+#include "model/ObjInfo.h"
+
+namespace mirtas {
+
+TExecHandler::TExecHandler(IPageView &aView, TMakeInfo2 &aInfo) : TMouseEventHandler(aView, aInfo) {}
+
+TExecHandler::~TExecHandler() = default;
+
+TExDrag &TExecHandler::ExDrag() const { return static_cast<TExDrag &>(*FDrag); }
+
+bool TExecHandler::Driven(const TCommonObj &aObj)
+{
+    const TCommonObj *linked = aObj.LinkedObj();
+    if (!linked)
+        return false;
+    const QString &name = linked->Param.ObjName;
+    return name != names::Conductor && name != names::OriginInput && name != QStringLiteral("オリジ出力")
+        && name != names::Pin && !inSet(linked->Param.ActType, awTray);
+}
+
+void TExecHandler::Construct(TMouseEventHandler *)
+{
+    NormalClass = &TExNormalEvent::ClassInfo();
+    Create1Class = CreateClass = NormalClass;
+    TakeObjClass = &TExObjEvent::ClassInfo();
+    CoatingClass = &TExCoatingEvent::ClassInfo();
+    FGripGrabs = std::make_unique<TExGrabs>(&FView, smExec, &FInfo);
+    FDrag = std::make_unique<TExDrag>(*FGripGrabs, *this);
+    FMouseEvent = std::make_unique<TNullEvent>(*this, nullptr);
+    FGrabState = gsNormal;
+    CreateNormalEvent();
+}
+
+void TExecHandler::CreateEvent(IToolAction *aAction, TObjMode aObjMode)
+{
+    Action = aAction;
+    FObjMode = aObjMode;
+    const bool checked = !aAction || aAction->Checked();
+    TEventClass next = NormalClass;
+    if (aObjMode == omCoating && checked)
+        next = CoatingClass;
+    CreateEvent(next, FActiveObj);
+}
+
+void TExecHandler::CreateNormalEvent() { ChangeEvent(NormalClass); }
+
+void TExecHandler::PaintGrab(TCanvas &aCanvas)
+{
+    if (FGripGrabs)
+        FGripGrabs->Paint(aCanvas);
+}
+
+void TExecHandler::SetActiveObj(TCommonObj *aValue)
+{
+    if (FActiveObj && FActiveObj != aValue)
+        FLastActive = FActiveObj;
+    FObj = aValue;
+    FActiveObj = aValue;
+    if (aValue)
+        aValue->SetVisible(true);
+}
+
+void TExecHandler::ClearActive()
+{
+    if (FActiveObj)
+        FLastActive = FActiveObj;
+    FObj = nullptr;
+    FActiveObj = nullptr;
+    if (FMouseEvent && FMouseEvent->Obj())
+        FMouseEvent->SetTergetObj(nullptr);
+    if (FGripGrabs)
+        FGripGrabs->Clear();
+}
+
+void TExecHandler::ObjectGone(const TCommonObj *aObj)
+{
+    if (FLastActive == aObj)
+        FLastActive = nullptr;
+    TMouseEventHandler::ObjectGone(aObj);
+}
+
+TEventClass TExecHandler::ChooseEvent(TShiftState aShift, int X, int Y)
+{
+    TCustomEvent *current = FMouseEvent.get();
+    if (FObjMode == omCreate) {
+        FObj = nullptr;
+        return NormalClass;
+    }
+    TCustomCompo *page = Root();
+    TCommonObj *o = page ? page->Search(TRealPoint(X, Y), k_Visible) : nullptr;
+    if (FGripGrabs->Visible() && FGripGrabs->GetCount() > 1 && FGripGrabs->Obj()
+        && !(o && o->Param.ObjName == names::Pin) && FGripGrabs->PtInGrab(X, Y) && current && current->GrabEventClass) {
+        FObj = FGripGrabs->Obj();
+        return current->GrabEventClass;
+    }
+    FObj = o;
+    if (!o) {
+        FObjMode = omNon;
+        return NormalClass;
+    }
+    if (held(aShift, ssCtrl) && !held(aShift, ssAlt) && FObjMode == omNon)
+        FObjMode = omRotate;
+    if (FObjMode == omCoating)
+        return CoatingClass;
+    if (FObjMode == omRotate) {
+        const TCommonObj *linked = o->LinkedObj();
+        const bool action = inSet(o->GetObjInfo().FormType, otAction);
+        if (((linked && linked->Param.ObjName == names::Pin) || !action || inSet(o->Param.ActType, awUser))
+            && inSet(o->Param.ActType, atRotate))
+            return current && current->GrabEventClass ? current->GrabEventClass : &TExGrabEvent::ClassInfo();
+    }
+    if (FObjMode == omNon || FObjMode == omLink || FObjMode == omRotate)
+        return TakeObjClass;
+    return current ? current->ClassType() : NormalClass;
+}
+
+} // namespace mirtas

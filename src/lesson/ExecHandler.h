@@ -1,0 +1,52 @@
+#pragma once
+// The lesson handler: the class handles the page directly. Objects are
+// picked up, dragged, turned and resized as their lesson permissions
+// (Param.ActType) allow, painted with the sample colour, dragged several at
+// once, and clicks run what can be run. The object itself moves, drawn
+// through the sprite compositor when one is given, and every change is
+// recorded in the lesson history.
+#include "interact/MouseEventHandler.h"
+
+#include <QSize>
+
+namespace mirtas {
+
+class TExDrag;
+class TExUndo;
+class TSpriteList;
+
+class TExecHandler : public TMouseEventHandler {
+public:
+    TExecHandler(IPageView &aView, TMakeInfo2 &aInfo);
+    ~TExecHandler() override;
+
+    void Construct(TMouseEventHandler *aHandler) override;
+    void CreateEvent(IToolAction *aAction, TObjMode aObjMode) override;
+    using TMouseEventHandler::CreateEvent;
+    void CreateNormalEvent() override;
+    void PaintGrab(TCanvas &aCanvas) override;
+    void ClearActive() override;
+    // The object taken; the one taken before becomes the last one used.
+    void SetActiveObj(TCommonObj *aValue) override;
+
+    TExDrag &ExDrag() const;
+    // The lesson history (none: nothing recorded) and the sprite compositor
+    // of the page widget (none: the object repaints itself in place).
+    TExUndo *LessonUndo = nullptr;
+    TSpriteList *Sprites = nullptr;
+    QSize PageSize{1016, 740};
+    // The last object the class used (actions without a target act on it).
+    TCommonObj *LastActive() const { return FLastActive; }
+
+    // Whether aObj is moved by an action and so cannot be turned by hand.
+    static bool Driven(const TCommonObj &aObj);
+
+protected:
+    TEventClass ChooseEvent(TShiftState aShift, int X, int Y) override;
+    void ObjectGone(const TCommonObj *aObj) override;
+
+private:
+    TCommonObj *FLastActive = nullptr;
+};
+
+} // namespace mirtas

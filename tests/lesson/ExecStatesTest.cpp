@@ -1,0 +1,247 @@
+// The lesson handler on a real page of lesson objects: what the class may do
+// with each object as its permissions say, what it records, and clicks that
+// run an action walk.
+#include "actions/ForAction.h"
+#include "actions/RegisterActions.h"
+#include "animation/SpriteList.h"
+#include "figures/FigureFixture.h"
+#include "figures/Rectangles.h"
+#include "figures/Straight.h"
+#include "interact/FakePageView.h"
+#include "interact/GripGrabs.h"
+#include "interact/InputScript.h"
+#include "lesson/ExecHandler.h"
+#include "lesson/ExecStates.h"
+#include "model/AuthorBook.h"
+#include "model/Link.h"
+#include "model/MetaPage.h"
+#include "platform/ManualScheduler.h"
+#include "undo/ExUndo.h"
+
+#include <cmath>
+#include <optional>
+
+namespace mirtas::test {
+namespace {
+
+const TGrabRect kBox{{100, 100}, {200, 100}, {200, 160}, {100, 160}};
+
+TGrabRect shifted(TGrabRect aPoints, double dx, double dy)
+{
+    for (TRealPoint &p : aPoints)
+        p = {p.rx + dx, p.ry + dy};
+    return aPoints;
+}
+
+TGrabRect corners(const TCommonObj *aObj)
+{
+    const TGrabRect &p = aObj->Points();
+    return TGrabRect(p.begin(), p.begin() + std::min<std::ptrdiff_t>(4, std::ptrdiff_t(p.size())));
+}
+
+class TView : public FakePageView, public IPageSurface {
+public:
+    void InvalidateRect(const QRect &aRect, bool aEraseBack) override { FakePageView::InvalidateRect(aRect, aEraseBack); }
+};
+
+class ExecStatesTest : public FigureTest {
+protected:
+    ExecStatesTest()
+    {
+        registerActionClasses(ctx->ObjClassList());
+        installActionLinks(info());
+        ctx->AuthorBook().NewPageCreate(QStringLiteral("/tmp/授業.kvm2"));
+        ctx->AuthorBook().SetPage(1);
+        page = ctx->AuthorBook().Pages(1);
+        // Objects made from now on are lesson objects, with executors.
+        ctx->SysInfo().SetSysMode(smExec);
+        info().Base = &view;
+        history.emplace(ctx->AuthorBook());
+        history->Open();
+        handler = std::make_unique<TExecHandler>(view, info());
+        handler->RootObj = [this] { return page; };
+        handler->LessonUndo = &*history;
+        handler->Construct(nullptr);
+        script = std::make_unique<TInputScript>(*handler);
+    }
+    ~ExecStatesTest() override
+    {
+        handler.reset();
+        info().Base = nullptr;
+    }
+
+    TRectangle *figure(const TGrabRect &aPoints, TActType aKinds)
+    {
+        auto r = make<TRectangle>(aPoints);
+        r->Param.ActType = aKinds;
+        r->Maker()->ReMake(nullptr);
+        return static_cast<TRectangle *>(page->AddObj(std::move(r)));
+    }
+    void run(const QString &aScript) { script->Run(aScript); }
+
+    TView view;
+    TMetaPage *page = nullptr;
+    std::optional<TExUndo> history;
+    std::unique_ptr<TExecHandler> handler;
+    std::unique_ptr<TInputScript> script;
+};
+
+constexpr TActType kDrag = setOf(atShow) | setOf(atDrag);
+
+TEST_F(ExecStatesTest, ObjectsAreDraggedOnlyAsTheirPermissionsAllowAndEachDragIsOneStep)
+{
+    TRectangle *free = figure(kBox, kDrag);
+    TRectangle *fixed = figure(shifted(kBox, 300, 0), setOf(atShow));
+
+    run("drag 150,130 -> 190,150 x4");
+    EXPECT_EQ(corners(free), shifted(kBox, 40, 20));
+    EXPECT_EQ(handler->ActiveObj(), free);
+    EXPECT_EQ(history->StepCount(), 1);
+
+    run("drag 450,130 -> 490,150 x4");
+    EXPECT_EQ(corners(fixed), shifted(kBox, 300, 0)); // picked up, never dragged
+    EXPECT_EQ(history->StepCount(), 1);               // and nothing recorded
+
+    // A click that moves nothing leaves no step; undo puts the drag back.
+    run("click 190,150");
+    EXPECT_EQ(history->StepCount(), 1);
+    ASSERT_TRUE(history->ExecuteUndo());
+    EXPECT_EQ(corners(free), kBox);
+}
+
+TEST_F(ExecStatesTest, ShiftCarriesAnObjectUntilTheNextPress)
+{
+    TRectangle *r = figure(kBox, kDrag);
+    run("click 150,130");                       // picked up
+    run("shift press 150,130 / shift release"); // carried from here
+    run("move 170,140");
+    EXPECT_EQ(corners(r), shifted(kBox, 20, 10));
+    run("click 170,140"); // put down
+    run("move 250,250");
+    EXPECT_EQ(corners(r), shifted(kBox, 20, 10));
+}
+
+TEST_F(ExecStatesTest, HandlesTurnWithCtrlAndResizeOtherwiseAsAllowed)
+{
+    TRectangle *r = figure(kBox, kDrag | setOf(atRotate) | setOf(atSize));
+    auto side = [](const TCommonObj *o, int i, int j) {
+        const TRealPoint &a = o->Points()[size_t(i)], &b = o->Points()[size_t(j)];
+        return std::hypot(a.rx - b.rx, a.ry - b.ry);
+    };
+
+    // Ctrl on a corner: the rectangle turns, keeping its sides.
+    run("ctrl press 200,160 / ctrl move 190,175 x4 / ctrl release");
+    EXPECT_NE(corners(r), kBox);
+    EXPECT_NE(r->Points()[0].ry, r->Points()[1].ry);
+    EXPECT_NEAR(side(r, 0, 1), 100, 0.5);
+    EXPECT_NEAR(side(r, 1, 2), 60, 0.5);
+    EXPECT_EQ(history->StepCount(), 1);
+    ASSERT_TRUE(history->ExecuteUndo());
+    r = static_cast<TRectangle *>(page->Objs().GetParts(0));
+    EXPECT_EQ(corners(r), kBox);
+
+    // Picked up, then a corner handle pulled: it grows.
+    run("click 150,130");
+    ASSERT_TRUE(handler->GripGrabs()->Visible());
+    TGrabRect grabs;
+    r->PolygonToGrab(grabs);
+    const QPoint corner(int(grabs[2].rx), int(grabs[2].ry));
+    run(QStringLiteral("press %1,%2 / move %3,%4 x3 / release").arg(corner.x()).arg(corner.y()).arg(corner.x() + 30).arg(corner.y() + 20));
+    EXPECT_GT(r->BoundsRect().width(), 100);
+
+    // A rectangle that may only be dragged does not turn: Ctrl drags it.
+    TRectangle *plain = figure(shifted(kBox, 300, 200), kDrag);
+    run("ctrl press 500,360 / ctrl move 490,375 x4 / ctrl release");
+    EXPECT_EQ(corners(plain), shifted(kBox, 290, 215));
+}
+
+TEST_F(ExecStatesTest, PaintingColoursASurfaceAndARefusedPaintLeavesNoStep)
+{
+    TRectangle *r = figure(kBox, kDrag);
+    handler->ColorSample.Color = rgbToColor(255, 0, 0);
+    handler->CreateEvent(nullptr, omCoating);
+    run("click 150,130");
+    EXPECT_EQ(r->Param.FaceColor, rgbToColor(255, 0, 0));
+    EXPECT_EQ(history->StepCount(), 1);
+
+    // A line is no surface: nothing painted, nothing recorded.
+    auto line = make<TStraight>(TGrabRect{{100, 300}, {300, 300}});
+    line->Maker()->ReMake(nullptr);
+    page->AddObj(std::move(line));
+    run("click 200,300");
+    EXPECT_EQ(history->StepCount(), 1);
+    ASSERT_TRUE(history->ExecuteUndo());
+    EXPECT_NE(page->Objs().GetParts(0)->Param.FaceColor, rgbToColor(255, 0, 0));
+}
+
+TEST_F(ExecStatesTest, ABandCatchesSeveralObjectsThatThenMoveTogetherAsOneStep)
+{
+    TRectangle *a = figure(kBox, kDrag);
+    TRectangle *b = figure(shifted(kBox, 150, 0), kDrag);
+    TRectangle *c = figure(shifted(kBox, 0, 250), setOf(atShow)); // may not be dragged: left out
+    const std::int64_t ia = a->Id(), ib = b->Id(), ic = c->Id();
+    run("drag 50,50 -> 400,450 x4");
+    auto *multi = dynamic_cast<TExMultiObjEvent *>(handler->MouseEvent());
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->Objects().size(), 2u);
+
+    run("drag 150,130 -> 170,160 x4");
+    EXPECT_EQ(corners(a), shifted(kBox, 20, 30));
+    EXPECT_EQ(corners(b), shifted(kBox, 170, 30));
+    EXPECT_EQ(corners(c), shifted(kBox, 0, 250));
+    EXPECT_EQ(history->HaltDepth(), 0);
+    EXPECT_EQ(history->StepCount(), 1);
+
+    handler->CreateNormalEvent();
+    ASSERT_TRUE(history->ExecuteUndo());
+    TMetaPage *now = ctx->AuthorBook().WorkPage();
+    EXPECT_EQ(corners(now->GetObjs(ia)), kBox);
+    EXPECT_EQ(corners(now->GetObjs(ib)), shifted(kBox, 150, 0));
+    EXPECT_NE(now->GetObjs(ic), nullptr);
+    page = now;
+
+    // A band one pixel wide catches nothing.
+    run("drag 120,20 -> 121,400 x4");
+    EXPECT_EQ(dynamic_cast<TExMultiObjEvent *>(handler->MouseEvent()), nullptr);
+}
+
+TEST_F(ExecStatesTest, AClickOnAButtonRunsItsActionOnTheTarget)
+{
+    TRectangle *target = figure(shifted(kBox, 300, 0), kDrag);
+    auto made = MakeObj<TFor_Action>(info());
+    made->Maker()->CreateName(false);
+    made->ActParam.ExeType = TExeType(setOf(exMove));
+    made->ActParam.MovePosX = 50;
+    made->SetLinkedObj(target);
+    TCommonObj *action = page->AddObj(std::move(made));
+    TRectangle *button = figure(kBox, setOf(atShow));
+    ASSERT_TRUE(button->GetLink()->DoLink(action));
+
+    run("click 150,130");
+    EXPECT_EQ(corners(target), shifted(kBox, 350, 0));
+}
+
+TEST_F(ExecStatesTest, ADraggedObjectMovesThroughTheCompositorWhichStopsAtTheDrop)
+{
+    TManualClock clock;
+    TManualScheduler scheduler(clock);
+    int copies = 0;
+    TSpriteList sprites(std::make_unique<TSchedulerTicks>(scheduler), [&](const QRect &) { ++copies; });
+    handler->Sprites = &sprites;
+    handler->PageSize = QSize(800, 600);
+    TRectangle *r = figure(kBox, kDrag);
+    run("press 150,130 / move 160,130 x2");
+    EXPECT_TRUE(sprites.Active());
+    EXPECT_EQ(sprites.Dragging(), r);
+    scheduler.advance(TSpriteList::kPaintInterval);
+    run("move 190,150 x2");
+    scheduler.advance(TSpriteList::kPaintInterval);
+    EXPECT_GE(copies, 2);
+    run("release");
+    EXPECT_FALSE(sprites.Active());
+    EXPECT_EQ(corners(r), shifted(kBox, 40, 20));
+    handler->Sprites = nullptr;
+}
+
+} // namespace
+} // namespace mirtas::test
