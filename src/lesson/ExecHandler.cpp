@@ -1,11 +1,15 @@
 #include "lesson/ExecHandler.h"
 
 #include "interact/GripGrabs.h"
+#include "interact/PageView.h"
 #include "lesson/ExDrag.h"
 #include "lesson/ExecStates.h"
 #include "model/CustomCompo.h"
+#include "model/CustomMaker.h"
 #include "model/DisplayNames.h"
+#include "model/MetaObj.h"
 #include "model/ObjInfo.h"
+#include "undo/ExUndo.h"
 
 namespace mirtas {
 
@@ -50,6 +54,28 @@ void TExecHandler::CreateEvent(IToolAction *aAction, TObjMode aObjMode)
 }
 
 void TExecHandler::CreateNormalEvent() { ChangeEvent(NormalClass); }
+
+bool TExecHandler::Mirror(bool aUpside)
+{
+    auto *draw = dynamic_cast<TDrawObj *>(FActiveObj);
+    if (!draw || Driven(*draw))
+        return false;
+    if (LessonUndo)
+        LessonUndo->Edit(eoEdit, draw, false);
+    FView.InvalidateRect(draw->BoundsRect().adjusted(-2, -2, 2, 2), true);
+    if (aUpside) {
+        draw->TurnUpside();
+    } else {
+        draw->ReverseObj();
+        if (TCustomMaker *maker = draw->Maker())
+            maker->SetCenter();
+    }
+    draw->Update();
+    ExDrag().Redraw();
+    if (FGripGrabs->Obj() == draw)
+        ExDrag().OpenGrab(draw);
+    return true;
+}
 
 void TExecHandler::PaintGrab(TCanvas &aCanvas)
 {

@@ -35,6 +35,9 @@ public:
     TExUndo *LessonUndo = nullptr;
     TSpriteList *Sprites = nullptr;
     QSize PageSize{1016, 740};
+    // The mirror commands of the lesson window: the picked-up object turned
+    // over left to right, or upside down; false when there is none.
+    bool Mirror(bool aUpside);
     // The last object the class used (actions without a target act on it).
     TCommonObj *LastActive() const { return FLastActive; }
 

@@ -5,6 +5,7 @@
 #include "actions/RegisterActions.h"
 #include "animation/SpriteList.h"
 #include "figures/FigureFixture.h"
+#include "figures/Polygons.h"
 #include "figures/Rectangles.h"
 #include "figures/Straight.h"
 #include "interact/FakePageView.h"
@@ -153,6 +154,25 @@ TEST_F(ExecStatesTest, HandlesTurnWithCtrlAndResizeOtherwiseAsAllowed)
     TRectangle *plain = figure(shifted(kBox, 300, 200), kDrag);
     run("ctrl press 500,360 / ctrl move 490,375 x4 / ctrl release");
     EXPECT_EQ(corners(plain), shifted(kBox, 290, 215));
+}
+
+TEST_F(ExecStatesTest, ThePickedUpObjectIsReflectedAsOneStep)
+{
+    const TGrabRect slanted{{100, 100}, {220, 100}, {180, 160}, {100, 160}};
+    TRectangle *r = figure(kBox, kDrag);
+    auto made = make<TkOctagonf>(slanted);
+    made->Param.ActType = kDrag;
+    made->Maker()->ReMake(nullptr);
+    auto *poly = static_cast<TkOctagonf *>(page->AddObj(std::move(made)));
+    (void)r;
+    EXPECT_FALSE(handler->Mirror(false)); // nothing picked up
+    run("click 130,130");
+    ASSERT_EQ(handler->ActiveObj(), poly);
+    ASSERT_TRUE(handler->Mirror(false));
+    EXPECT_NE(poly->Points(), slanted);
+    EXPECT_EQ(history->StepCount(), 1);
+    ASSERT_TRUE(history->ExecuteUndo());
+    EXPECT_EQ(static_cast<TCommonObj *>(page->GetObjs(poly->Id()))->Points(), slanted);
 }
 
 TEST_F(ExecStatesTest, PaintingColoursASurfaceAndARefusedPaintLeavesNoStep)
