@@ -2,6 +2,7 @@
 
 #include "interact/GripGrabs.h"
 #include "interact/PageView.h"
+#include "interact/ToolStates.h"
 #include "lesson/ExDrag.h"
 #include "lesson/ExecStates.h"
 #include "model/CustomCompo.h"
@@ -32,7 +33,8 @@ bool TExecHandler::Driven(const TCommonObj &aObj)
 void TExecHandler::Construct(TMouseEventHandler *)
 {
     NormalClass = &TExNormalEvent::ClassInfo();
-    Create1Class = CreateClass = NormalClass;
+    Create1Class = CreateClass = &TExCreateObjEvent::ClassInfo();
+    SpoitClass = &TDeSpoitEvent::ClassInfo(); // the dropper is the same in both modes
     TakeObjClass = &TExObjEvent::ClassInfo();
     CoatingClass = &TExCoatingEvent::ClassInfo();
     FGripGrabs = std::make_unique<TExGrabs>(&FView, smExec, &FInfo);
@@ -46,10 +48,15 @@ void TExecHandler::CreateEvent(IToolAction *aAction, TObjMode aObjMode)
 {
     Action = aAction;
     FObjMode = aObjMode;
+    // Placing waits for the next press, in whatever state is current.
+    if (aObjMode == omCreate)
+        return;
     const bool checked = !aAction || aAction->Checked();
     TEventClass next = NormalClass;
     if (aObjMode == omCoating && checked)
         next = CoatingClass;
+    else if (aObjMode == omSpoit && checked)
+        next = SpoitClass;
     CreateEvent(next, FActiveObj);
 }
 
@@ -117,7 +124,7 @@ TEventClass TExecHandler::ChooseEvent(TShiftState aShift, int X, int Y)
     TCustomEvent *current = FMouseEvent.get();
     if (FObjMode == omCreate) {
         FObj = nullptr;
-        return NormalClass;
+        return CreateClass;
     }
     TCustomCompo *page = Root();
     TCommonObj *o = page ? page->Search(TRealPoint(X, Y), k_Visible) : nullptr;

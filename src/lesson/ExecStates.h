@@ -84,6 +84,17 @@ private:
     QPoint FLast;
 };
 
+// Placing a palette object by a click: centred on the click, picked up,
+// recorded.
+class TExCreateObjEvent : public TCustomObjEvent {
+public:
+    TExCreateObjEvent(TMouseEventHandler &aOwner, TCommonObj *aObj);
+    MIRTAS_EVENT_CLASS()
+
+    void MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
+    TEventClass ChangeClass() override;
+};
+
 // Painting: a click paints the surface under it with the sample colour.
 class TExCoatingEvent : public TCustomObjEvent {
 public:

@@ -8,6 +8,7 @@ namespace mirtas::categories {
 
 inline constexpr QStringView Figures = u"図形";
 inline constexpr QStringView Tools = u"教具";
+inline constexpr QStringView Stamps = u"スタンプ";
 inline constexpr QStringView Text = u"文字";
 inline constexpr QStringView Functions = u"機能";
 inline constexpr QStringView Action = u"アクション";

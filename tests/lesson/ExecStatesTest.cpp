@@ -13,6 +13,9 @@
 #include "interact/InputScript.h"
 #include "lesson/ExecHandler.h"
 #include "lesson/ExecStates.h"
+#include "lesson/LessonPalette.h"
+#include "model/SysInfo.h"
+#include "platform/MessageService.h"
 #include "model/AuthorBook.h"
 #include "model/Link.h"
 #include "model/MetaPage.h"
@@ -173,6 +176,52 @@ TEST_F(ExecStatesTest, ThePickedUpObjectIsReflectedAsOneStep)
     EXPECT_EQ(history->StepCount(), 1);
     ASSERT_TRUE(history->ExecuteUndo());
     EXPECT_EQ(static_cast<TCommonObj *>(page->GetObjs(poly->Id()))->Points(), slanted);
+}
+
+TEST_F(ExecStatesTest, ThePalettePlacesFiguresReadyToHandleAndRefusesOtherKinds)
+{
+    TScriptedMessages messages;
+    handler->Messages = &messages;
+    TLessonPaletteRequest request(*handler, ctx->SysInfo());
+    handler->RequestNewObj = [&] { return request(); };
+    auto choose = [&](const QString &aName) {
+        ctx->SysInfo().SelectObj = aName;
+        ctx->SysInfo().SelectedFile = QStringLiteral("item.jpg");
+        handler->CreateEvent(nullptr, omCreate);
+    };
+
+    choose(QStringLiteral("長方形"));
+    run("click 300,250");
+    ASSERT_EQ(page->Count(), 1);
+    TCommonObj *placed = page->Objs().GetParts(0);
+    auto middle = [](const TCommonObj *o) {
+        const QRect b = o->BoundsRect();
+        return QPointF(b.left() + b.width() / 2.0, b.top() + b.height() / 2.0);
+    };
+    // Centred on the click, to the pixel the bounds round to.
+    EXPECT_NEAR(middle(placed).x(), 300, 1);
+    EXPECT_NEAR(middle(placed).y(), 250, 1);
+    const QPointF placedAt = middle(placed);
+    for (TActKind k : {atDrag, atSize, atRotate})
+        EXPECT_TRUE(inSet(placed->Param.ActType, k)) << int(k);
+    EXPECT_EQ(placed->Param.Width, 3);
+    EXPECT_EQ(handler->ActiveObj(), placed);
+    EXPECT_EQ(handler->ObjMode(), omNon);
+    // It is picked up and can be dragged at once.
+    run("drag 300,250 -> 330,250 x4");
+    EXPECT_EQ(middle(placed), placedAt + QPointF(30, 0));
+    // Undo takes the drag, then the placing, back.
+    ASSERT_TRUE(history->ExecuteUndo());
+    ASSERT_TRUE(history->ExecuteUndo());
+    EXPECT_EQ(page->Count(), 0);
+
+    // An action is not for the class to place.
+    choose(QStringLiteral("アクション"));
+    run("click 300,250");
+    EXPECT_EQ(page->Count(), 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown().front().text, QStringLiteral("アクションは置けません。"));
+    handler->Messages = nullptr;
 }
 
 TEST_F(ExecStatesTest, PaintingColoursASurfaceAndARefusedPaintLeavesNoStep)
