@@ -6,6 +6,7 @@
 #include "interact/PageView.h"
 #include "lesson/ExecHandler.h"
 #include "lesson/ExecStates.h"
+#include "lesson/TrayHandling.h"
 #include "model/CustomCompo.h"
 #include "model/CustomMaker.h"
 #include "model/MetaPage.h"
@@ -20,6 +21,8 @@ MIRTAS_DEFINE_ABSTRACT_EVENT_CLASS(TExMultiObjEvent, TCustomEvent)
 TExMultiObjEvent::TExMultiObjEvent(TMouseEventHandler &aOwner, const TObjList &aObjs)
     : TCustomEvent(aOwner, nullptr), FObjs(aObjs)
 {
+    for (TCommonObj *obj : FObjs)
+        FOnTheTray.push_back(TTrayHandling::OnTheTray(*obj));
     Bind(true, true, true);
     SetGrabState(gsMultiSelect);
 }
@@ -30,7 +33,11 @@ void TExMultiObjEvent::GetObjList(TObjList &aList) { aList = FObjs; }
 
 void TExMultiObjEvent::Forget(const TCommonObj *aObj)
 {
-    std::erase(FObjs, aObj);
+    const auto at = std::find(FObjs.begin(), FObjs.end(), aObj);
+    if (at != FObjs.end()) {
+        FOnTheTray.erase(FOnTheTray.begin() + (at - FObjs.begin()));
+        FObjs.erase(at);
+    }
     TCustomEvent::Forget(aObj);
 }
 
@@ -101,6 +108,11 @@ void TExMultiObjEvent::MouseUp(TMouseButton, TShiftState, int, int)
 {
     if (GrabState() != gsMultiMoving)
         return;
+    // Each object leaves the tray it left and goes onto the one it was dropped on.
+    if (TCustomCompo *page = FHandler.Root())
+        for (size_t i = 0; i < FObjs.size(); ++i)
+            if (!inSet(FObjs[i]->Param.ActType, awTray))
+                TTrayHandling(*page, *FObjs[i], FOnTheTray[i]).DragOperation();
     EndDrag();
     SetGrabState(gsMultiSelect);
 }

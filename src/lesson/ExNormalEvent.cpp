@@ -64,8 +64,10 @@ bool RunAt(TCommonObj &aObj, int X, int Y)
     if (!exe)
         return false;
     const bool action = inSet(aObj.GetObjInfo().FormType, otAction);
+    // A click link that points somewhere; lying on a tray is no click link.
     const TLink *link = aObj.GetLink();
-    const bool linked = link && link->LinkCount() > 0 && !inSet(aObj.Param.ActType, awTray);
+    const TCommonObj *target = link && link->LinkCount() > 0 ? link->GetLink(0) : nullptr;
+    const bool linked = target && !inSet(target->Param.ActType, awTray) && !inSet(aObj.Param.ActType, awTray);
     if (!action && aObj.ICan(atShow) && !linked)
         return false;
     exe->ExecRoot(TRealPoint(X, Y));

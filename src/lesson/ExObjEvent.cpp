@@ -6,6 +6,7 @@
 #include "lesson/ExDrag.h"
 #include "lesson/ExecHandler.h"
 #include "lesson/ExecStates.h"
+#include "lesson/TrayHandling.h"
 #include "model/CustomCompo.h"
 #include "model/DisplayNames.h"
 #include "model/ObjInfo.h"
@@ -76,6 +77,7 @@ void TExObjEvent::MouseDown(TMouseButton, TShiftState aShift, int X, int Y)
         return;
     FPressed = true;
     FPressState = GrabState();
+    FOnTheTray = TTrayHandling::OnTheTray(*FObj);
     FLast = FOpenPos = QPoint(X, Y);
     TExUndo *undo = lessonUndo(FHandler);
     switch (GrabState()) {
@@ -137,6 +139,18 @@ void TExObjEvent::MouseMove(TShiftState aShift, int X, int Y)
 
 bool TExObjEvent::RunOnClick(int X, int Y) { return FObj && RunAt(*FObj, X, Y); }
 
+void TExObjEvent::TrayOperation(bool aDragged)
+{
+    TCustomCompo *page = FHandler.Root();
+    if (!page || !FObj)
+        return;
+    TTrayHandling trays(*page, *FObj, FOnTheTray);
+    if (aDragged)
+        trays.DragOperation();
+    else
+        trays.ClickOperation();
+}
+
 void TExObjEvent::MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y)
 {
     if (aButton != mbLeft || !FObj || !FObj->AsRepresent() || !FPressed)
@@ -164,16 +178,22 @@ void TExObjEvent::MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y
     case gsOpen:
         if (RunOnClick(X, Y))
             SetGrabState(gsNormal);
+        else
+            TrayOperation(false);
         break;
     case gsStandby:
         SetGrabState(gsOpen);
+        TrayOperation(false);
         break;
     case gsMoving: {
         Drag().Close(true);
         const TCommonObj *linked = FObj->LinkedObj();
-        SetGrabState(linked && linked->Param.ObjName == names::Pin ? gsNormal : gsOpen);
+        const bool pinned = linked && linked->Param.ObjName == names::Pin;
+        SetGrabState(pinned ? gsNormal : gsOpen);
         if (undo)
             undo->UnDrag(FObj);
+        if (!pinned)
+            TrayOperation(true);
         break;
     }
     default:

@@ -5,6 +5,7 @@
 #include "interact/CustomEvent.h"
 
 #include <QRect>
+#include <vector>
 
 namespace mirtas {
 
@@ -59,9 +60,13 @@ private:
     bool RunOnClick(int X, int Y);
     void StartObjDrag();
 
+    // The trays of the page after a click (aDragged false) or a drag.
+    void TrayOperation(bool aDragged);
+
     QPoint FLast;
     bool FPressed = false;
     TGrabState FPressState = gsNormal; // the state the press found
+    bool FOnTheTray = false;           // the object lay on a tray at the press
 };
 
 // A handle of the picked-up object: turning (Ctrl, or the rotate tool) when
@@ -127,6 +132,7 @@ private:
     void EndDrag();
 
     TObjList FObjs;
+    std::vector<bool> FOnTheTray; // each object lay on a tray when the drag began
     QPoint FOpenPos;
     int FDelayCount = 0;
     bool FHalted = false;

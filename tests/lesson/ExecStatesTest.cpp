@@ -14,6 +14,7 @@
 #include "lesson/ExecHandler.h"
 #include "lesson/ExecStates.h"
 #include "lesson/LessonPalette.h"
+#include "lesson/TrayHandling.h"
 #include "model/SysInfo.h"
 #include "platform/MessageService.h"
 #include "model/AuthorBook.h"
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace mirtas::test {
 namespace {
@@ -91,6 +93,32 @@ protected:
 };
 
 constexpr TActType kDrag = setOf(atShow) | setOf(atDrag);
+
+// A tray of the tests: a rectangle whose body takes what is dropped on it.
+class TTestTray : public TRectangle, public ITray {
+public:
+    using TRectangle::TRectangle;
+    void ReleaseObj(TCommonObj *aObj, int aReason) override
+    {
+        held.erase(aObj);
+        aObj->SetLinkedObj(nullptr);
+        reasons.push_back(-aReason);
+    }
+    void AcceptObj(TCommonObj *aObj, int aReason) override
+    {
+        held.insert(aObj);
+        aObj->SetLinkedObj(this);
+        reasons.push_back(aReason);
+    }
+    bool HoldsObj(const TCommonObj *aObj) const override { return held.count(aObj) > 0; }
+    bool CoversObj(const TCommonObj *aObj) const override
+    {
+        const TRealPoint c = aObj->BCenter();
+        return BoundsRect().contains(QPoint(int(c.rx), int(c.ry)));
+    }
+    std::set<const TCommonObj *> held;
+    std::vector<int> reasons; // accepted: +reason, released: -reason
+};
 
 TEST_F(ExecStatesTest, ObjectsAreDraggedOnlyAsTheirPermissionsAllowAndEachDragIsOneStep)
 {
@@ -222,6 +250,27 @@ TEST_F(ExecStatesTest, ThePalettePlacesFiguresReadyToHandleAndRefusesOtherKinds)
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown().front().text, QStringLiteral("アクションは置けません。"));
     handler->Messages = nullptr;
+}
+
+TEST_F(ExecStatesTest, ObjectsGoOnATrayWhereTheyAreDroppedAndComeOffByDragOrClick)
+{
+    auto made = make<TTestTray>(TGrabRect{{300, 100}, {550, 100}, {550, 350}, {300, 350}});
+    made->Param.ActType = setOf(atShow) | setOf(awTray);
+    made->Maker()->ReMake(nullptr);
+    auto *tray = static_cast<TTestTray *>(page->AddObj(std::move(made)));
+    TRectangle *r = figure(kBox, kDrag);
+    ASSERT_LT(page->Objs().IndexOf(tray), page->Objs().IndexOf(r));
+
+    run("drag 150,130 -> 400,200 x4"); // dropped on the tray
+    EXPECT_EQ(r->LinkedObj(), tray);
+    EXPECT_EQ(tray->reasons, std::vector<int>{trAfterDrag});
+    run("click 400,200"); // a click takes it off
+    EXPECT_EQ(r->LinkedObj(), nullptr);
+    run("click 400,200"); // and the next puts it back
+    EXPECT_EQ(r->LinkedObj(), tray);
+    run("drag 400,200 -> 150,130 x4"); // dragged away: off the tray
+    EXPECT_EQ(r->LinkedObj(), nullptr);
+    EXPECT_EQ(tray->reasons, (std::vector<int>{trAfterDrag, -trAfterClick, trAfterClick, -trAfterDrag}));
 }
 
 TEST_F(ExecStatesTest, PaintingColoursASurfaceAndARefusedPaintLeavesNoStep)
