@@ -90,6 +90,7 @@ void TExGrabEvent::MouseMove(TShiftState, int X, int Y)
         if (std::isfinite(angle) && angle != 0.0) {
             draw->Rotate(angle, &grabs);
             changed = true;
+            static_cast<TExecHandler &>(FHandler).Center().SetPos(FHandler.View(), draw->RCenter());
         }
     } else if (FAction == gaResize && inSet(draw->Param.ActType, atSize)) {
         TRealPoint rounded(std::round(offset.rx), std::round(offset.ry));
@@ -112,6 +113,7 @@ void TExGrabEvent::MouseMove(TShiftState, int X, int Y)
 
 void TExGrabEvent::MouseUp(TMouseButton, TShiftState, int, int)
 {
+    static_cast<TExecHandler &>(FHandler).Center().SetVisible(FHandler.View(), false);
     if (FGrabNo >= 0 && FObj)
         static_cast<TExecHandler &>(FHandler).ExDrag().Close(true);
     FGrabNo = -1;

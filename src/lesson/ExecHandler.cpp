@@ -6,13 +6,51 @@
 #include "lesson/ExDrag.h"
 #include "lesson/ExecStates.h"
 #include "model/CustomCompo.h"
+#include "platform/Canvas.h"
 #include "model/CustomMaker.h"
 #include "model/DisplayNames.h"
 #include "model/MetaObj.h"
 #include "model/ObjInfo.h"
 #include "undo/ExUndo.h"
 
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+
 namespace mirtas {
+
+void TExCenter::SetPos(IPageView &aView, const TRealPoint &aPos)
+{
+    const QPoint p(int(std::lround(aPos.rx)), int(std::lround(aPos.ry)));
+    if (FVisible && p == FPos)
+        return;
+    if (FVisible)
+        aView.InvalidateRect(Area(), true);
+    FVisible = true;
+    FPos = p;
+    aView.InvalidateRect(Area(), false);
+}
+
+void TExCenter::SetVisible(IPageView &aView, bool aVisible)
+{
+    if (aVisible == FVisible)
+        return;
+    FVisible = aVisible;
+    aView.InvalidateRect(Area(), !aVisible);
+}
+
+void TExCenter::Paint(TCanvas &aCanvas) const
+{
+    if (!FVisible)
+        return;
+    QPainter &p = aCanvas.painter();
+    p.save();
+    p.setPen(QPen(Qt::red, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRect(FPos - QPoint(2, 2), QSize(5, 5)));
+    p.drawEllipse(Area());
+    p.restore();
+}
 
 TExecHandler::TExecHandler(IPageView &aView, TMakeInfo2 &aInfo) : TMouseEventHandler(aView, aInfo) {}
 
@@ -88,6 +126,7 @@ void TExecHandler::PaintGrab(TCanvas &aCanvas)
 {
     if (FGripGrabs)
         FGripGrabs->Paint(aCanvas);
+    FCenter.Paint(aCanvas);
 }
 
 void TExecHandler::SetActiveObj(TCommonObj *aValue)

@@ -7,6 +7,7 @@
 // recorded in the lesson history.
 #include "interact/MouseEventHandler.h"
 
+#include <QRect>
 #include <QSize>
 
 namespace mirtas {
@@ -14,6 +15,24 @@ namespace mirtas {
 class TExDrag;
 class TExUndo;
 class TSpriteList;
+
+// The mark of the centre an object turns about: a red dot in a red ring of
+// 21 pixels.
+class TExCenter {
+public:
+    static constexpr int kRadius = 10;
+    // Shown at aPos (rounded); the old and new areas are repainted.
+    void SetPos(IPageView &aView, const TRealPoint &aPos);
+    void SetVisible(IPageView &aView, bool aVisible);
+    bool Visible() const { return FVisible; }
+    QPoint Pos() const { return FPos; }
+    QRect Area() const { return QRect(FPos - QPoint(kRadius, kRadius), QSize(2 * kRadius + 1, 2 * kRadius + 1)); }
+    void Paint(TCanvas &aCanvas) const;
+
+private:
+    QPoint FPos;
+    bool FVisible = false;
+};
 
 class TExecHandler : public TMouseEventHandler {
 public:
@@ -38,6 +57,7 @@ public:
     // The mirror commands of the lesson window: the picked-up object turned
     // over left to right, or upside down; false when there is none.
     bool Mirror(bool aUpside);
+    TExCenter &Center() { return FCenter; }
     // The last object the class used (actions without a target act on it).
     TCommonObj *LastActive() const { return FLastActive; }
 
@@ -50,6 +70,7 @@ protected:
 
 private:
     TCommonObj *FLastActive = nullptr;
+    TExCenter FCenter;
 };
 
 } // namespace mirtas

@@ -162,7 +162,11 @@ TEST_F(ExecStatesTest, HandlesTurnWithCtrlAndResizeOtherwiseAsAllowed)
     };
 
     // Ctrl on a corner: the rectangle turns, keeping its sides.
-    run("ctrl press 200,160 / ctrl move 190,175 x4 / ctrl release");
+    run("ctrl press 200,160 / ctrl move 190,175 x4");
+    EXPECT_TRUE(handler->Center().Visible()); // the mark on the centre it turns about
+    EXPECT_TRUE(r->BoundsRect().adjusted(-1, -1, 1, 1).contains(handler->Center().Pos()));
+    run("ctrl release");
+    EXPECT_FALSE(handler->Center().Visible());
     EXPECT_NE(corners(r), kBox);
     EXPECT_NE(r->Points()[0].ry, r->Points()[1].ry);
     EXPECT_NEAR(side(r, 0, 1), 100, 0.5);
