@@ -548,6 +548,15 @@ void TExUndo::Cancel(TCommonObj *, int aOperator)
         FItems.pop_back();
 }
 
+void TExUndo::LastUndoNo(int aOperator)
+{
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        if (aOperator <= 0 || (*it)->Operator != aOperator) {
+            FUndoNo = (*it)->UndoNo;
+            return;
+        }
+}
+
 bool TExUndo::ExecuteUndo()
 {
     if (FItems.empty() || FHalt > 0)

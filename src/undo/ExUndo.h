@@ -83,6 +83,11 @@ public:
     void StopParara(int aOperator);
     // Withdraws the top records of the top step with operator aOperator.
     void Cancel(TCommonObj *aObj, int aOperator);
+    // The step number goes back by aValue (records then join an older step).
+    void DecUndoNo(int aValue) { FUndoNo -= aValue; }
+    // The step number becomes that of the newest record whose operator is
+    // not aOperator (aOperator > 0), else that of the top record.
+    void LastUndoNo(int aOperator);
 
     // ---- undo ----
     // Takes back the top step; false when there is nothing to take back or

@@ -151,6 +151,21 @@ TEST_F(ExUndoTest, RemovedObjectsComeBackAmongTheirEqualsAndPlacedOnesGo)
     EXPECT_TRUE(linkOf(*holder).Targets.empty());
 }
 
+TEST_F(ExUndoTest, ARecordCanJoinAnOlderStep)
+{
+    TRectangle *a = place(), *b = place(200, 0);
+    lesson.Drag(a, false);
+    lesson.ChgPage(1, false);
+    // Back to the step of the newest record that is not a page turn: the
+    // next record joins the drag.
+    lesson.LastUndoNo(eoPage);
+    lesson.Edit(eoEdit, b, true);
+    EXPECT_EQ(lesson.StepCount(), 3); // drag, page, edit (numbered as the drag)
+    EXPECT_EQ(lesson.UndoNo(), 1);
+    lesson.DecUndoNo(1);
+    EXPECT_EQ(lesson.UndoNo(), 0);
+}
+
 TEST_F(ExUndoTest, PageTurnsAndKeptPagesAreTakenBack)
 {
     TAuthorBook &book = ctx->AuthorBook();
