@@ -54,13 +54,15 @@ struct TSpritePage {
         });
     }
 
-    // One frame: every sprite moved a little, composed, shown.
-    void Frame(int aStep)
+    // One frame: every sprite moved a little, composed, shown. Whether it
+    // was composed (not dropped).
+    bool Frame(int aStep)
     {
         for (const auto &s : FSprites->Sprites())
             s->Target->Move({(aStep % 2) ? 3.0 : -3.0, (aStep % 3) ? 2.0 : -2.0});
-        FSprites->MoveSprite(FSprites->Sprites().front().get());
+        const bool composed = FSprites->MoveSprite(FSprites->Sprites().front().get());
         FSprites->PaintTick();
+        return composed;
     }
 
     TManualClock FClock;
@@ -79,10 +81,15 @@ void run(benchmark::State &state, int aSprites)
     for (int i = 0; i < aSprites; ++i)
         p.FSprites->Start(*p.FPage, *p.FObjs[size_t(20 + i * 17)], kPage);
     p.FSprites->PaintTick();
-    int step = 0;
-    for (auto _ : state)
-        p.Frame(++step);
+    int step = 0, composed = 0;
+    QRect area;
+    for (auto _ : state) {
+        composed += p.Frame(++step);
+        area = area.united(p.FSprites->Sprites().front()->DrawRect);
+    }
     benchmark::DoNotOptimize(p.FScreen.constBits());
+    state.counters["composed"] = benchmark::Counter(composed, benchmark::Counter::kAvgIterations);
+    state.counters["sprite_px"] = area.width() * area.height();
 }
 
 void BM_SpriteFrameOneOf200(benchmark::State &state) { run(state, 1); }
