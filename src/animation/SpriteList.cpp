@@ -269,6 +269,81 @@ void TSpriteList::RePaintBack(TCommonObj &aObj)
         FCopy(area.intersected(FTemp.rect()));
 }
 
+void TSpriteList::ExchangeSprite(TCommonObj &aNew, TCommonObj &aOld)
+{
+    if (!Active())
+        return;
+    Watch(&aNew);
+    const auto listed = std::find(FList.begin(), FList.end(), &aOld);
+    if (TSprite *sprite = SpriteOf(&aOld)) {
+        restore(FTemp, FBack, sprite->DrawRect);
+        sprite->Target = &aNew;
+        sprite->NeedShow = true;
+        if (listed != FList.end() && aNew.Param.Priority == aOld.Param.Priority)
+            *listed = &aNew;
+        else {
+            if (listed != FList.end())
+                FList.erase(listed);
+            FList.push_back(&aNew);
+        }
+        DrawTo(*sprite);
+        DrawFront(*sprite);
+        return;
+    }
+    if (listed != FList.end())
+        FList.erase(listed);
+    FList.push_back(&aNew);
+    if (FPage)
+        Start(*FPage, aNew, FBack.size());
+}
+
+bool TSpriteList::AddToBack(TCommonObj &aObj, bool aForce)
+{
+    if (!Active())
+        return false;
+    const bool listed = std::find(FList.begin(), FList.end(), &aObj) != FList.end();
+    if (!listed && aForce) {
+        FList.push_back(&aObj);
+        Watch(&aObj);
+    }
+    {
+        QPainter p(&FBack);
+        TCanvas canvas(p);
+        aObj.Paint(canvas);
+    }
+    if (listed) {
+        const QRect area = grown(aObj.BoundsRect()).intersected(FTemp.rect());
+        restore(FTemp, FBack, area);
+        if (FCopy && !area.isEmpty())
+            FCopy(area);
+    }
+    return listed || aForce;
+}
+
+void TSpriteList::Invalidate(TCommonObj &aObj, bool aForce)
+{
+    if (!Active())
+        return;
+    const QRect area = grown(aObj.BoundsRect()).intersected(FTemp.rect());
+    if (aObj.GetVisible() || aForce) {
+        const bool visible = aObj.GetVisible();
+        aObj.SetVisible(true);
+        QPainter p(&FTemp);
+        p.setClipRect(area);
+        TCanvas canvas(p);
+        aObj.Paint(canvas);
+        aObj.SetVisible(visible);
+    }
+    if (FCopy && !area.isEmpty())
+        FCopy(area);
+}
+
+void TSpriteList::PaintAnimateCanvas()
+{
+    if (Active() && FCopy)
+        FCopy(FTemp.rect());
+}
+
 void TSpriteList::Stop()
 {
     FTicks->Stop();

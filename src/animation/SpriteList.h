@@ -58,6 +58,16 @@ public:
     TCommonObj *Dragging() const { return FDragging; }
     // An object changed under the sprites: painted into the background again.
     void RePaintBack(TCommonObj &aObj);
+    // aNew moves in aOld's place (an animation's moving copy taking over):
+    // aOld's sprite takes aNew as its target, or aNew becomes a sprite.
+    void ExchangeSprite(TCommonObj &aNew, TCommonObj &aOld);
+    // Paints aObj into the background (listing it when aForce); its area is
+    // shown again when it was listed already. Whether it is listed.
+    bool AddToBack(TCommonObj &aObj, bool aForce);
+    // Paints aObj into the frame (when shown, or when aForce) and shows its area.
+    void Invalidate(TCommonObj &aObj, bool aForce);
+    // The whole frame goes to the screen.
+    void PaintAnimateCanvas();
 
     // One paint tick, as the tick source delivers it.
     void PaintTick();

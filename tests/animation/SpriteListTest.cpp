@@ -99,6 +99,30 @@ TEST_F(SpriteListTest, AMovingObjectIsDrawnOverABackgroundWithoutIt)
     EXPECT_EQ(scheduler.activeTimers(), 0);
 }
 
+TEST_F(SpriteListTest, AnotherObjectTakesOverASpriteAndObjectsJoinTheBackground)
+{
+    TRectangle *moving = box(50, 50, rgbToColor(255, 0, 0));
+    TRectangle *copy = box(50, 50, rgbToColor(0, 255, 0));
+    copy->SetVisible(false);
+    sprites->Start(*page, *moving, size);
+    copy->SetVisible(true);
+    sprites->ExchangeSprite(*copy, *moving);
+    ASSERT_EQ(sprites->Sprites().size(), 1u);
+    EXPECT_EQ(sprites->Sprites().front()->Target, copy);
+    EXPECT_EQ(sprites->Frame().pixel(80, 70), qRgb(0, 255, 0));
+
+    // A new object painted into the background shows under the sprites.
+    TRectangle *later = box(250, 150, rgbToColor(0, 0, 255));
+    EXPECT_TRUE(sprites->AddToBack(*later, true));
+    EXPECT_EQ(sprites->Background().pixel(280, 170), qRgb(0, 0, 255));
+    copied.clear();
+    sprites->Invalidate(*later, false);
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(sprites->Frame().pixel(280, 170), qRgb(0, 0, 255));
+    sprites->PaintAnimateCanvas();
+    EXPECT_EQ(copied.back(), QRect(QPoint(0, 0), size));
+}
+
 TEST_F(SpriteListTest, SpritesKeepThePagesDrawingOrderAndGoWithTheirObjects)
 {
     TRectangle *high = box(50, 50, rgbToColor(255, 0, 0), 5);
