@@ -9,6 +9,7 @@
 #include "lesson/TrayHandling.h"
 #include "model/CustomCompo.h"
 #include "model/DisplayNames.h"
+#include "model/KvIterator.h"
 #include "model/ObjInfo.h"
 #include "undo/ExUndo.h"
 
@@ -207,6 +208,31 @@ TEventClass TExObjEvent::ChangeClass()
     if (linked && (!FObj->GetVisible() || inSet(linked->Param.ActType, awPage)))
         return &TExNormalEvent::ClassInfo();
     return nullptr;
+}
+
+void TExObjEvent::RemoveObj()
+{
+    TCommonObj *obj = FObj;
+    TCustomCompo *page = FHandler.Root();
+    if (!obj || !page || obj->LinkedObj())
+        return;
+    TExUndo *undo = lessonUndo(FHandler);
+    Drag().OpenGrab(nullptr);
+    FHandler.ClearActive();
+    FObj = nullptr;
+    if (TLinkIterator(*page, *obj)->HasNext()) {
+        if (undo)
+            undo->Edit(eoEdit, obj, false);
+        FHandler.View().InvalidateRect(obj->BoundsRect().adjusted(-2, -2, 2, 2), true);
+        obj->SetVisible(false);
+        obj->Param.ActType = exclude(obj->Param.ActType, atShow);
+        return;
+    }
+    if (undo)
+        undo->Remove(obj, false);
+    FHandler.View().InvalidateRect(obj->BoundsRect().adjusted(-2, -2, 2, 2), true);
+    if (TCustomCompo *owner = obj->Parent())
+        owner->RemoveObj(obj); // freed here
 }
 
 TEventMakerClass TExObjEvent::EventMaker() const { return TCustomObjEvent::EventMaker(); }

@@ -50,6 +50,10 @@ public:
     void MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
     TEventClass ChangeClass() override;
     TEventMakerClass EventMaker() const override;
+    // The delete command in a lesson: an object linked to something stays;
+    // otherwise it is hidden, and taken off the page only when nothing links
+    // to it. Recorded for undo.
+    void RemoveObj() override;
     // Whether the class may pick aObj up.
     static bool Selectable(const TCommonObj &aObj);
 

@@ -277,6 +277,35 @@ TEST_F(ExecStatesTest, ObjectsGoOnATrayWhereTheyAreDroppedAndComeOffByDragOrClic
     EXPECT_EQ(tray->reasons, (std::vector<int>{trAfterDrag, -trAfterClick, trAfterClick, -trAfterDrag}));
 }
 
+TEST_F(ExecStatesTest, DeletingInALessonHidesWhatSomethingLinksToAndRemovesTheRest)
+{
+    TRectangle *loose = figure(kBox, kDrag);
+    TRectangle *target = figure(shifted(kBox, 300, 0), kDrag);
+    auto made = MakeObj<TFor_Action>(info());
+    made->Maker()->CreateName(false);
+    made->SetLinkedObj(target);
+    page->AddObj(std::move(made));
+    const std::int64_t looseId = loose->Id();
+
+    run("click 150,130");
+    handler->MouseEvent()->RemoveObj();
+    EXPECT_EQ(page->GetObjs(looseId), nullptr);
+    EXPECT_EQ(handler->ActiveObj(), nullptr);
+
+    run("click 450,130");
+    ASSERT_EQ(handler->ActiveObj(), target);
+    handler->MouseEvent()->RemoveObj();
+    EXPECT_EQ(page->GetObjs(target->Id()), target); // an action still points at it
+    EXPECT_FALSE(target->GetVisible());
+    EXPECT_FALSE(inSet(target->Param.ActType, atShow));
+
+    // Both come back with undo.
+    ASSERT_TRUE(history->ExecuteUndo());
+    EXPECT_TRUE(page->GetObjs(target->Id())->GetVisible());
+    ASSERT_TRUE(history->ExecuteUndo());
+    EXPECT_NE(page->GetObjs(looseId), nullptr);
+}
+
 TEST_F(ExecStatesTest, PaintingColoursASurfaceAndARefusedPaintLeavesNoStep)
 {
     TRectangle *r = figure(kBox, kDrag);
