@@ -2,6 +2,7 @@
 // objects (built by the lesson state maker).
 #include "interact/AuthorStates.h"
 #include "interact/EventMaker.h"
+#include "interact/GripGrabs.h"
 #include "interact/MouseEventHandler.h"
 #include "interact/PageView.h"
 #include "lesson/ExecHandler.h"
@@ -74,6 +75,30 @@ bool RunAt(TCommonObj &aObj, int X, int Y)
     return true;
 }
 
+TCursor LessonCursor(TMouseEventHandler &aHandler, TShiftState aShift, int X, int Y)
+{
+    TGripGrabs &grips = *aHandler.GripGrabs();
+    TCustomCompo *page = aHandler.Root();
+    TCommonObj *obj = grips.Visible() && grips.Obj() && grips.PtInGrab(X, Y) ? grips.Obj() : nullptr;
+    if (!obj && page)
+        obj = page->Search(TRealPoint(X, Y), k_Visible);
+    if (!obj)
+        return crDefault;
+    const bool rotating = inSet(obj->Param.ActType, atRotate) && !held(aShift, ssAlt)
+                       && (held(aShift, ssCtrl) || aHandler.ObjMode() == omRotate);
+    if (rotating) {
+        if (TExecHandler::Driven(*obj))
+            return crHandPoint;
+        auto *grabs = dynamic_cast<TExGrabs *>(&grips);
+        return grabs && grabs->NearGrab(obj, X, Y, 45) ? crRound : crHandPoint;
+    }
+    if (grips.Obj() == obj && grips.Visible() && inSet(obj->Param.ActType, atSize) && grips.PtInGrab(X, Y))
+        return crCross;
+    if (!inSet(obj->GetObjInfo().FormType, otAction) && inSet(obj->Param.ActType, atDrag))
+        return crHand;
+    return crHandPoint;
+}
+
 MIRTAS_DEFINE_EVENT_CLASS(TExNormalEvent, TCustomEvent)
 
 TExNormalEvent::TExNormalEvent(TMouseEventHandler &aOwner, TCommonObj *aObj) : TCustomEvent(aOwner, aObj)
@@ -107,7 +132,7 @@ void TExNormalEvent::MouseMove(TShiftState aShift, int X, int Y)
         SetCursor(crDefault);
         break;
     default:
-        SetCursor(SearchCursor(X, Y, k_Visible));
+        SetCursor(LessonCursor(FHandler, aShift, X, Y));
         break;
     }
 }

@@ -119,6 +119,8 @@ void TExObjEvent::MouseMove(TShiftState aShift, int X, int Y)
         if (FPressed && Drag().CanDrag(gsOpen, aShift)) {
             SetGrabState(gsStandby);
             SetCursor(crHand);
+        } else {
+            SetCursor(LessonCursor(FHandler, aShift, X, Y));
         }
         return;
     case gsStandby:
@@ -133,7 +135,7 @@ void TExObjEvent::MouseMove(TShiftState aShift, int X, int Y)
         SetCursor(crHand);
         return;
     default:
-        SetCursor(SearchCursor(X, Y, k_Visible));
+        SetCursor(LessonCursor(FHandler, aShift, X, Y));
         return;
     }
 }

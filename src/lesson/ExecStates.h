@@ -17,6 +17,11 @@ class TExecHandler;
 // whether it did.
 bool RunAt(TCommonObj &aObj, int X, int Y);
 
+// The lesson cursor over (X, Y): turning where a turnable object may be
+// turned by a handle near the pointer, the grabbing hand over what can be
+// picked up, the pointing hand over what can be clicked.
+TCursor LessonCursor(TMouseEventHandler &aHandler, TShiftState aShift, int X, int Y);
+
 // Idle: a click runs what can be run there; a band selects several objects.
 class TExNormalEvent : public TCustomEvent {
 public:

@@ -141,6 +141,20 @@ TEST_F(ExecStatesTest, ObjectsAreDraggedOnlyAsTheirPermissionsAllowAndEachDragIs
     EXPECT_EQ(corners(free), kBox);
 }
 
+TEST_F(ExecStatesTest, TheCursorSaysWhatAPressWouldDo)
+{
+    figure(kBox, kDrag | setOf(atRotate));
+    figure(shifted(kBox, 300, 0), setOf(atShow));
+    run("move 150,130");
+    EXPECT_EQ(view.CursorValue, crHand); // may be picked up and dragged
+    run("move 450,130");
+    EXPECT_EQ(view.CursorValue, crHandPoint);
+    run("ctrl move 195,155");
+    EXPECT_EQ(view.CursorValue, crRound); // a corner near: it turns
+    run("move 600,500");
+    EXPECT_EQ(view.CursorValue, crDefault);
+}
+
 TEST_F(ExecStatesTest, ShiftCarriesAnObjectUntilTheNextPress)
 {
     TRectangle *r = figure(kBox, kDrag);
