@@ -6,7 +6,12 @@
 #include "lesson/ExecHandler.h"
 #include "model/CustomCompo.h"
 #include "model/CustomMaker.h"
+#include "model/DisplayNames.h"
+#include "model/Link.h"
 #include "model/MetaPage.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace mirtas {
 
@@ -105,8 +110,36 @@ void TExDrag::Close(bool)
     }
 }
 
+void TExDrag::FindPin()
+{
+    FPin = nullptr;
+    FPinRock = 0;
+    if (!FObj)
+        return;
+    if (FObj->Param.ObjName == names::Pin) {
+        FPin = FObj;
+        return;
+    }
+    std::vector<TCommonObj *> pins;
+    auto note = [&pins](TCommonObj *o) {
+        if (o && o->Param.ObjName == names::Pin && std::find(pins.begin(), pins.end(), o) == pins.end())
+            pins.push_back(o);
+    };
+    if (const TCustomCompo *compo = FObj->AsCompo())
+        for (TCommonObj *part : compo->Objs())
+            note(part);
+    if (const TLink *link = FObj->GetLink())
+        for (int i = 0; i < link->LinkCount(); ++i)
+            note(link->GetLink(i));
+    FPinRock = int(pins.size());
+    if (pins.size() == 1)
+        FPin = pins.front();
+}
+
 void TExDrag::Forget(const TCommonObj *aObj)
 {
+    if (FPin == aObj)
+        FPin = nullptr;
     if (FObj == aObj)
         FDragging = false;
     TDrag::Forget(aObj);

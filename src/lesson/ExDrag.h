@@ -27,6 +27,12 @@ public:
     void Close(bool aIndirect) override;
     void Forget(const TCommonObj *aObj) override;
     bool Dragging() const { return FDragging; }
+    // The push pin the object turns about: the object itself when it is a
+    // pin, else the one pin among its parts and link targets; none with two
+    // or more (PinCount then tells how many held it).
+    void FindPin();
+    TCommonObj *Pin() const { return FPin; }
+    int PinCount() const { return FPinRock; }
 
     // Moves a held press needs before it becomes a drag (0: the first).
     int DelayTime = 0;
@@ -35,6 +41,8 @@ private:
     TExecHandler &FExec;
     int FDelayCount = 0;
     bool FDragging = false;
+    TCommonObj *FPin = nullptr;
+    int FPinRock = 0;
 };
 
 } // namespace mirtas

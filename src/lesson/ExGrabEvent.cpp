@@ -66,6 +66,12 @@ void TExGrabEvent::MouseDown(TMouseButton, TShiftState aShift, int X, int Y)
         FGrabNo = -1;
         return;
     }
+    exec.ExDrag().FindPin();
+    if (FAction == gaRotate && exec.ExDrag().PinCount() >= 2) {
+        // Held by two pins: it cannot turn.
+        FGrabNo = -1;
+        return;
+    }
     if (exec.LessonUndo)
         exec.LessonUndo->Edit(eoEdit, FObj, false);
     grips.HideGrab();
@@ -85,12 +91,22 @@ void TExGrabEvent::MouseMove(TShiftState, int X, int Y)
     if (FGrabNo >= int(grabs.size()))
         return;
     bool changed = false;
+    auto &exec = static_cast<TExecHandler &>(FHandler);
     if (FAction == gaRotate && draw->ICan(atShow) && inSet(draw->Param.ActType, atRotate)) {
-        const double angle = draw->RotateAngle(FGrabNo, offset, grabs);
+        double angle = 0;
+        if (const TCommonObj *pin = exec.ExDrag().Pin(); pin && !pin->Points().empty()) {
+            // About the pin: the angle the pointer swept around its needle.
+            const TRealPoint c = pin->Points().front();
+            auto bearing = [&c](double x, double y) { return std::atan2(x - c.rx, -(y - c.ry)); };
+            angle = std::remainder(bearing(X, Y) - bearing(FLast.x(), FLast.y()), 2 * 3.14159265358979323846);
+            draw->SetRCenter(c);
+        } else {
+            angle = draw->RotateAngle(FGrabNo, offset, grabs);
+        }
         if (std::isfinite(angle) && angle != 0.0) {
             draw->Rotate(angle, &grabs);
             changed = true;
-            static_cast<TExecHandler &>(FHandler).Center().SetPos(FHandler.View(), draw->RCenter());
+            exec.Center().SetPos(FHandler.View(), draw->RCenter());
         }
     } else if (FAction == gaResize && inSet(draw->Param.ActType, atSize)) {
         TRealPoint rounded(std::round(offset.rx), std::round(offset.ry));

@@ -205,6 +205,26 @@ TEST_F(ExecStatesTest, HandlesTurnWithCtrlAndResizeOtherwiseAsAllowed)
     EXPECT_EQ(corners(plain), shifted(kBox, 290, 215));
 }
 
+TEST_F(ExecStatesTest, APinnedObjectTurnsAboutItsPin)
+{
+    // A stand-in for the push pin of the tools: its first point is its needle.
+    TRectangle *pin = figure({{120, 110}, {130, 110}, {130, 120}, {120, 120}}, setOf(atShow));
+    pin->Param.ObjName = QStringLiteral("留針");
+    TRectangle *r = figure(kBox, kDrag | setOf(atRotate));
+    r->SetLinkedObj(pin);
+    ASSERT_FALSE(TExecHandler::Driven(*r));
+    const TRealPoint needle = pin->Points().front();
+    auto reach = [&](int i) {
+        const TRealPoint p = r->Points()[size_t(i)];
+        return std::hypot(p.rx - needle.rx, p.ry - needle.ry);
+    };
+    const double before = reach(2);
+    run("ctrl press 200,160 / ctrl move 180,185 x4 / ctrl release");
+    EXPECT_NE(corners(r), kBox);
+    EXPECT_NEAR(reach(2), before, 0.5);
+    EXPECT_NEAR(reach(0), std::hypot(100 - needle.rx, 100 - needle.ry), 0.5);
+}
+
 TEST_F(ExecStatesTest, ThePickedUpObjectIsReflectedAsOneStep)
 {
     const TGrabRect slanted{{100, 100}, {220, 100}, {180, 160}, {100, 160}};
