@@ -1,6 +1,7 @@
 #include "lesson/ExDrag.h"
 
 #include "animation/SpriteList.h"
+#include "interact/Adsorb.h"
 #include "interact/GripGrabs.h"
 #include "interact/PageView.h"
 #include "lesson/ExecHandler.h"
@@ -68,6 +69,9 @@ void TExDrag::Open(TCommonObj *aObj)
     if (!FObj || FDragging)
         return;
     FDragging = true;
+    FindPin();
+    if (TAdsorb *adsorb = FGripGrabs.Adsorb())
+        adsorb->Open(FObj);
     if (FExec.Sprites)
         if (TMetaPage *page = pageOf(*FObj))
             FExec.Sprites->StartDrag(*page, *FObj, FExec.PageSize);
@@ -99,6 +103,10 @@ void TExDrag::Close(bool)
     if (!FObj)
         return;
     FObj->SetVisible(true);
+    // Snapped where it was dropped (held by one pin it stays put).
+    if (FDragging)
+        if (TAdsorb *adsorb = FGripGrabs.Adsorb())
+            adsorb->Close(FPinRock == 1);
     if (FDragging && FExec.Sprites)
         FExec.Sprites->EndDrag(*FObj);
     FDragging = false;

@@ -1,5 +1,6 @@
 #include "lesson/ExecHandler.h"
 
+#include "interact/Adsorb.h"
 #include "interact/GripGrabs.h"
 #include "interact/PageView.h"
 #include "interact/ToolStates.h"
@@ -80,6 +81,17 @@ void TExecHandler::Construct(TMouseEventHandler *)
     FMouseEvent = std::make_unique<TNullEvent>(*this, nullptr);
     FGrabState = gsNormal;
     CreateNormalEvent();
+    PageOpened();
+}
+
+void TExecHandler::PageOpened()
+{
+    TAdsorb *adsorb = FGripGrabs ? FGripGrabs->Adsorb() : nullptr;
+    if (!adsorb)
+        return;
+    adsorb->ClosePage();
+    if (TCustomCompo *page = Root())
+        adsorb->OpenPage(page);
 }
 
 void TExecHandler::CreateEvent(IToolAction *aAction, TObjMode aObjMode)

@@ -49,6 +49,8 @@ public:
     void SetActiveObj(TCommonObj *aValue) override;
 
     TExDrag &ExDrag() const;
+    // A page was opened for the lesson: snapping starts from its objects.
+    void PageOpened();
     // The lesson history (none: nothing recorded) and the sprite compositor
     // of the page widget (none: the object repaints itself in place).
     TExUndo *LessonUndo = nullptr;

@@ -155,6 +155,16 @@ TEST_F(ExecStatesTest, TheCursorSaysWhatAPressWouldDo)
     EXPECT_EQ(view.CursorValue, crDefault);
 }
 
+TEST_F(ExecStatesTest, ADroppedObjectSnapsOntoANearbyPoint)
+{
+    figure(kBox, kDrag | setOf(atAdsorb));
+    TRectangle *b = figure(shifted(kBox, 0, 200), kDrag | setOf(atAdsorb));
+    handler->PageOpened();
+    // b's top-left dropped 8 pixels off the first one's bottom-left.
+    run("drag 150,330 -> 158,190 x4");
+    EXPECT_EQ(b->Points()[0], (TRealPoint{100, 160}));
+}
+
 TEST_F(ExecStatesTest, ShiftCarriesAnObjectUntilTheNextPress)
 {
     TRectangle *r = figure(kBox, kDrag);
