@@ -42,8 +42,10 @@ public:
         if (band.width() <= 2 || band.height() <= 2 || !page)
             return normal;
         TObjList caught;
+        auto &exec = static_cast<TExecHandler &>(FHandler);
+        // Objects a group links to move with their group, not on their own.
         for (TCommonObj *o : TNormalEventMaker::ObjectsInBand(*page, band.left(), band.top(), band.right(), band.bottom()))
-            if (o->GetVisible() && inSet(o->Param.ActType, atShow) && inSet(o->Param.ActType, atDrag))
+            if (o->GetVisible() && inSet(o->Param.ActType, atShow) && inSet(o->Param.ActType, atDrag) && !exec.GroupOf(*o))
                 caught.push_back(o);
         if (caught.empty())
             return normal;

@@ -9,6 +9,7 @@
 #include "model/CustomCompo.h"
 #include "platform/Canvas.h"
 #include "model/CustomMaker.h"
+#include "model/KvIterator.h"
 #include "model/DisplayNames.h"
 #include "model/MetaObj.h"
 #include "model/ObjInfo.h"
@@ -82,6 +83,36 @@ void TExecHandler::Construct(TMouseEventHandler *)
     FGrabState = gsNormal;
     CreateNormalEvent();
     PageOpened();
+}
+
+TCommonObj *TExecHandler::ParentUseObj(TCommonObj *aObj) const
+{
+    TCustomCompo *page = Root();
+    if (!page || !aObj)
+        return nullptr;
+    auto it = TCompoIterator(*page);
+    while (it->HasNext()) {
+        TCommonObj *o = it->GetObject();
+        if (const TCustomCompo *compo = o->AsCompo(); compo && o != aObj) {
+            auto inside = TCompoIterator(*compo);
+            while (inside->HasNext())
+                if (inside->GetObject() == aObj)
+                    return o;
+        }
+    }
+    return nullptr;
+}
+
+TCommonObj *TExecHandler::GroupOf(const TCommonObj &aObj) const
+{
+    TCustomCompo *page = Root();
+    if (!page)
+        return nullptr;
+    auto it = TLinkIterator(*page, aObj);
+    while (it->HasNext())
+        if (it->GetObject()->GetObjInfo().Name == names::Group)
+            return it->GetObject();
+    return nullptr;
 }
 
 void TExecHandler::PageOpened()
@@ -200,8 +231,23 @@ TEventClass TExecHandler::ChooseEvent(TShiftState aShift, int X, int Y)
             && inSet(o->Param.ActType, atRotate))
             return current && current->GrabEventClass ? current->GrabEventClass : &TExGrabEvent::ClassInfo();
     }
-    if (FObjMode == omNon || FObjMode == omLink || FObjMode == omRotate)
+    if (FObjMode == omNon || FObjMode == omLink || FObjMode == omRotate) {
+        // A group that links to a draggable object decides for it; an object
+        // that allows nothing by itself is handled by the composite holding it.
+        if (o->CanDrag(o))
+            if (TCommonObj *group = GroupOf(*o))
+                if (TEventClass own = group->OwnEvent(this, TakeObjClass))
+                    return own;
+        const TActType kinds = o->Param.ActType;
+        if (!o->LinkedObj() && !inSet(kinds, atDrag) && !inSet(kinds, atSize) && !inSet(kinds, atRotate)
+            && !inSet(kinds, atSelectable))
+            if (TCommonObj *holder = ParentUseObj(o)) {
+                FObj = holder;
+                if (TEventClass own = holder->OwnEvent(this, TakeObjClass))
+                    return own;
+            }
         return TakeObjClass;
+    }
     return current ? current->ClassType() : NormalClass;
 }
 

@@ -49,6 +49,10 @@ public:
     void SetActiveObj(TCommonObj *aValue) override;
 
     TExDrag &ExDrag() const;
+    // The first composite of the page that holds aObj; none.
+    TCommonObj *ParentUseObj(TCommonObj *aObj) const override;
+    // The group action ("グループ") that links to aObj on the page; none.
+    TCommonObj *GroupOf(const TCommonObj &aObj) const;
     // A page was opened for the lesson: snapping starts from its objects.
     void PageOpened();
     // The lesson history (none: nothing recorded) and the sprite compositor

@@ -20,6 +20,7 @@
 #include "model/AuthorBook.h"
 #include "model/Link.h"
 #include "model/MetaPage.h"
+#include "model/ObjInfo.h"
 #include "platform/ManualScheduler.h"
 #include "undo/ExUndo.h"
 
@@ -394,6 +395,29 @@ TEST_F(ExecStatesTest, ABandCatchesSeveralObjectsThatThenMoveTogetherAsOneStep)
     EXPECT_EQ(corners(now->GetObjs(ib)), shifted(kBox, 150, 0));
     EXPECT_NE(now->GetObjs(ic), nullptr);
     page = now;
+
+    // An object a group links to moves with its group, not on its own.
+    struct TGroupStandIn : TFor_Action {
+        using TFor_Action::TFor_Action;
+        const TObjInfo &GetObjInfo() const override
+        {
+            static const TObjInfo info = [] {
+                TObjInfo i = TFor_Action::ClassInfo();
+                i.Name = QStringLiteral("グループ");
+                return i;
+            }();
+            return info;
+        }
+    };
+    auto group = MakeObj<TGroupStandIn>(info());
+    group->SetLinkedObj(now->GetObjs(ia));
+    now->AddObj(std::move(group));
+    handler->CreateNormalEvent();
+    run("drag 50,50 -> 400,450 x4");
+    multi = dynamic_cast<TExMultiObjEvent *>(handler->MouseEvent());
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->Objects(), TObjList{now->GetObjs(ib)});
+    handler->CreateNormalEvent();
 
     // A band one pixel wide catches nothing.
     run("drag 120,20 -> 121,400 x4");
