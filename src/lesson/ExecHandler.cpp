@@ -56,7 +56,11 @@ void TExCenter::Paint(TCanvas &aCanvas) const
 
 TExecHandler::TExecHandler(IPageView &aView, TMakeInfo2 &aInfo) : TMouseEventHandler(aView, aInfo) {}
 
-TExecHandler::~TExecHandler() = default;
+TExecHandler::~TExecHandler()
+{
+    // The states reach the lesson parts of this handler while they end.
+    FMouseEvent.reset();
+}
 
 TExDrag &TExecHandler::ExDrag() const { return static_cast<TExDrag &>(*FDrag); }
 

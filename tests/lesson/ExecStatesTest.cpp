@@ -419,6 +419,19 @@ TEST_F(ExecStatesTest, ABandCatchesSeveralObjectsThatThenMoveTogetherAsOneStep)
     EXPECT_EQ(multi->Objects(), TObjList{now->GetObjs(ib)});
     handler->CreateNormalEvent();
 
+    // The handler can go while several objects are selected.
+    run("drag 50,50 -> 400,450 x4");
+    ASSERT_NE(dynamic_cast<TExMultiObjEvent *>(handler->MouseEvent()), nullptr);
+    run("press 320,130 / move 330,140 x2");
+    EXPECT_EQ(history->HaltDepth(), 1);
+    handler.reset();
+    EXPECT_EQ(history->HaltDepth(), 0);
+    handler = std::make_unique<TExecHandler>(view, info());
+    handler->RootObj = [this] { return page; };
+    handler->LessonUndo = &*history;
+    handler->Construct(nullptr);
+    script = std::make_unique<TInputScript>(*handler);
+
     // A band one pixel wide catches nothing.
     run("drag 120,20 -> 121,400 x4");
     EXPECT_EQ(dynamic_cast<TExMultiObjEvent *>(handler->MouseEvent()), nullptr);
