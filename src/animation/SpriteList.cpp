@@ -87,10 +87,14 @@ TSprite *TSpriteList::SpriteOf(const TCommonObj *aObj) const
     return nullptr;
 }
 
-void TSpriteList::PaintBack()
+void TSpriteList::PaintBack(const QRect &aClip)
 {
-    FBack.fill(Qt::white);
+    const QRect area = aClip.isEmpty() ? FBack.rect() : aClip.intersected(FBack.rect());
+    if (area.isEmpty())
+        return;
     QPainter painter(&FBack);
+    painter.setClipRect(area);
+    painter.fillRect(area, Qt::white);
     TCanvas canvas(painter);
     // The page as it stands, without the objects that move.
     std::vector<std::pair<TCommonObj *, bool>> hidden;
@@ -127,9 +131,10 @@ TSprite *TSpriteList::Start(TMetaPage &aPage, TCommonObj &aObj, const QSize &aSi
         FTemp = FBack.copy();
         FTicks->Start(kPaintInterval, [this] { PaintTick(); });
     } else {
-        // Another sprite: the background loses it too.
-        PaintBack();
-        restore(FTemp, FBack, grown(aObj.BoundsRect()));
+        // Another sprite: the background loses it too, where it lies.
+        const QRect area = grown(aObj.BoundsRect());
+        PaintBack(area);
+        restore(FTemp, FBack, area);
     }
     DrawTo(*made);
     DrawFront(*made);

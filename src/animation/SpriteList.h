@@ -85,7 +85,9 @@ public:
     static QRgb Blend(QRgb aDrawn, QRgb aUnder, int aPercent);
 
 private:
-    void PaintBack();
+    // The page without the moving objects into the background, within aClip
+    // (the whole image when empty).
+    void PaintBack(const QRect &aClip = QRect());
     void DrawTo(TSprite &aSprite);
     void DrawFront(TSprite &aSprite);
     // Whether a lies below b in the drawing order.

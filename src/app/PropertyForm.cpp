@@ -27,16 +27,6 @@ namespace mirtas {
 
 namespace {
 
-// Records nothing: the box opened before the program gave its history.
-class TNoRecord final : public IAuthorRecord {
-public:
-    void Add(int, TCommonObj *, bool) override {}
-    void AddLink(TCommonObj *, TCommonObj *) override {}
-    void AddMulti(int, const std::vector<TCommonObj *> &, bool) override {}
-    void RemoveTop(int, TCommonObj *) override {}
-    void LeaveAnimation() override {}
-};
-
 bool typed(TPropKind aKind)
 {
     return aKind == TPropKind::Integer || aKind == TPropKind::Real || aKind == TPropKind::Text

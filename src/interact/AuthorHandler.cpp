@@ -435,14 +435,7 @@ bool TAuthorHandler::Mirror(bool aUpside)
         return false;
     Undo().Add(uoEdit, draw);
     FView.InvalidateRect(draw->BoundsRect(), true);
-    if (aUpside) {
-        draw->TurnUpside();
-    } else {
-        draw->ReverseObj();
-        if (TCustomMaker *maker = draw->Maker())
-            maker->SetCenter();
-    }
-    draw->Update();
+    draw->Mirror(aUpside);
     FDrag->UpdateGrab(draw);
     return true;
 }

@@ -15,16 +15,6 @@ namespace mirtas {
 
 namespace {
 
-// Keeps nothing: the handler records into it until a history is given.
-class TNoRecord final : public IAuthorRecord {
-public:
-    void Add(int, TCommonObj *, bool) override {}
-    void AddLink(TCommonObj *, TCommonObj *) override {}
-    void AddMulti(int, const std::vector<TCommonObj *> &, bool) override {}
-    void RemoveTop(int, TCommonObj *) override {}
-    void LeaveAnimation() override {}
-};
-
 TNoRecord gNoRecord;
 IToolButtons gNoButtons;
 const TClassBehaviours gNoBehaviours;

@@ -155,14 +155,7 @@ bool TExecHandler::Mirror(bool aUpside)
     if (LessonUndo)
         LessonUndo->Edit(eoEdit, draw, false);
     FView.InvalidateRect(draw->BoundsRect().adjusted(-2, -2, 2, 2), true);
-    if (aUpside) {
-        draw->TurnUpside();
-    } else {
-        draw->ReverseObj();
-        if (TCustomMaker *maker = draw->Maker())
-            maker->SetCenter();
-    }
-    draw->Update();
+    draw->Mirror(aUpside);
     ExDrag().Redraw();
     if (FGripGrabs->Obj() == draw)
         ExDrag().OpenGrab(draw);

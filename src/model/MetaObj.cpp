@@ -460,6 +460,18 @@ bool TDrawObj::IsCreateEnd(int pSequence, const TGrabRect &pRect, const TRealPoi
     return CheckForm(end, pRect, offset);
 }
 
+void TDrawObj::Mirror(bool aUpside)
+{
+    if (aUpside) {
+        TurnUpside();
+    } else {
+        ReverseObj();
+        if (TCustomMaker *maker = Maker())
+            maker->SetCenter();
+    }
+    Update();
+}
+
 void TDrawObj::Rotate(double aAngle, TGrabRect *aPoints)
 {
     if (!std::isfinite(aAngle))

@@ -88,6 +88,9 @@ public:
     // toggles tfLineSym in Transform; TurnUpside does the same with y and tfUpend.
     virtual void ReverseObj();
     virtual void TurnUpside();
+    // The mirror commands: turned over left to right (the centres follow)
+    // or upside down, then rebuilt.
+    void Mirror(bool aUpside);
 
     // The kept picture; a painted transparent object (which has none) and
     // an object not yet drawn are drawn directly.

@@ -88,6 +88,16 @@ public:
     virtual void EndStep(bool aKeep) { (void)aKeep; }
 };
 
+// Keeps nothing: where changes go until a history is given.
+class TNoRecord final : public IAuthorRecord {
+public:
+    void Add(int, TCommonObj *, bool) override {}
+    void AddLink(TCommonObj *, TCommonObj *) override {}
+    void AddMulti(int, const std::vector<TCommonObj *> &, bool) override {}
+    void RemoveTop(int, TCommonObj *) override {}
+    void LeaveAnimation() override {}
+};
+
 // Told when a node is destroyed, so that non-owning references to it are
 // cleared at once.
 class IObjWatcher {
