@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QCursor>
+#include <QTabletEvent>
+#include <QTouchEvent>
 
 namespace mirtas {
 
@@ -44,6 +47,7 @@ TBaseForm::TBaseForm(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setFixedSize(FPageSize);
 }
 
@@ -171,6 +175,73 @@ void TBaseForm::mouseDoubleClickEvent(QMouseEvent *e)
         FHandler->DblClick();
         FHandler->MouseDown(b, s, p.x(), p.y());
     });
+}
+
+void TBaseForm::pointer(QEvent::Type aType, QPoint aAt, Qt::KeyboardModifiers aMods)
+{
+    if (!FHandler)
+        return;
+    switch (aType) {
+    case QEvent::MouseButtonPress:
+        FPointerDown = true;
+        guarded([&] { FHandler->MouseDown(mbLeft, shiftOf(aMods, Qt::LeftButton), aAt.x(), aAt.y()); });
+        break;
+    case QEvent::MouseMove:
+        guarded([&] { FHandler->MouseMove(shiftOf(aMods, FPointerDown ? Qt::LeftButton : Qt::NoButton), aAt.x(), aAt.y()); });
+        break;
+    case QEvent::MouseButtonRelease:
+        if (!FPointerDown)
+            break;
+        FPointerDown = false;
+        guarded([&] { FHandler->MouseUp(mbLeft, shiftOf(aMods, Qt::NoButton), aAt.x(), aAt.y()); });
+        break;
+    default:
+        break;
+    }
+}
+
+void TBaseForm::tabletEvent(QTabletEvent *e)
+{
+    if (!FHandler) {
+        e->ignore();
+        return;
+    }
+    // Taken here, so no mouse event is made from it as well.
+    e->accept();
+    const QPoint at = e->position().toPoint();
+    switch (e->type()) {
+    case QEvent::TabletPress: pointer(QEvent::MouseButtonPress, at, e->modifiers()); break;
+    case QEvent::TabletMove: pointer(QEvent::MouseMove, at, e->modifiers()); break;
+    case QEvent::TabletRelease: pointer(QEvent::MouseButtonRelease, at, e->modifiers()); break;
+    default: break;
+    }
+}
+
+bool TBaseForm::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        auto *touch = static_cast<QTouchEvent *>(e);
+        if (!FHandler || touch->points().isEmpty())
+            return QWidget::event(e);
+        const QPoint at = touch->points().first().position().toPoint();
+        const QEvent::Type as = e->type() == QEvent::TouchBegin  ? QEvent::MouseButtonPress
+                              : e->type() == QEvent::TouchUpdate ? QEvent::MouseMove
+                                                                  : QEvent::MouseButtonRelease;
+        pointer(as, at, touch->modifiers());
+        e->accept();
+        return true;
+    }
+    case QEvent::TouchCancel:
+        if (FPointerDown && FHandler)
+            pointer(QEvent::MouseButtonRelease, mapFromGlobal(QCursor::pos()), Qt::NoModifier);
+        e->accept();
+        return true;
+    default:
+        return QWidget::event(e);
+    }
 }
 
 void TBaseForm::contextMenuEvent(QContextMenuEvent *e)

@@ -8,6 +8,7 @@
 #include "model/ModelHooks.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QSize>
 #include <QWidget>
@@ -60,6 +61,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    // A pen tablet and a touch screen draw and drag like the mouse's left
+    // button (the first finger only).
+    void tabletEvent(QTabletEvent *e) override;
+    bool event(QEvent *e) override;
     // A right click on the page is the handler's: it opens the context menu
     // itself, or none (link and creation modes).
     void contextMenuEvent(QContextMenuEvent *e) override;
@@ -69,6 +74,9 @@ protected:
 private:
     // Runs handler work; errors become messages, never cross the event loop.
     void guarded(const std::function<void()> &aWork);
+    // A press, move or release of the left button at a point (tablet, touch).
+    void pointer(QEvent::Type aType, QPoint aAt, Qt::KeyboardModifiers aMods);
+    bool FPointerDown = false;
 
     QSize FPageSize{800, 600};
     PaintFn FPaint;

@@ -4,6 +4,7 @@
 #include "figures/RegisterFigures.h"
 #include "interact/ClassBehaviours.h"
 #include "model/RegisterModel.h"
+#include "tracks/RegisterTracks.h"
 
 namespace mirtas {
 
@@ -12,6 +13,7 @@ void registerAllClasses(TObjClassList &aList)
     registerModelClasses(aList);
     registerFigureClasses(aList); // the figure family and the line figures
     registerActionClasses(aList); // the general action and the container action
+    registerTrackClasses(aList);  // the lesson trace and the path shapes it leaves
 }
 
 void registerAllBehaviours(TClassBehaviours &aBehaviours)

@@ -72,7 +72,14 @@ void TGxPicButton::setState(TState aState)
     if (FState == aState)
         return;
     FState = aState;
-    setEnabled(aState != bsDisabled);
+    setEnabled(aState != bsDisabled && !FLocked);
+    update();
+}
+
+void TGxPicButton::setLocked(bool aValue)
+{
+    FLocked = aValue;
+    setEnabled(FState != bsDisabled && !FLocked);
     update();
 }
 
@@ -91,6 +98,14 @@ void TGxPicButton::mousePressEvent(QMouseEvent *e)
         setState(bsDown); // the pressed look while the mouse is held
     if (!FReportOnRelease)
         Q_EMIT pressedForMediator(this);
+}
+
+void TGxPicButton::cancelClick()
+{
+    if (!FPressed)
+        return;
+    FPressed = false;
+    setState(FStateAtPress);
 }
 
 void TGxPicButton::mouseReleaseEvent(QMouseEvent *e)
@@ -144,7 +159,7 @@ void TGxPicButton::paintEvent(QPaintEvent *)
     const int captionHeight = FCaptionShown ? kCaptionHeight : 0;
     const QRect pictureArea(r.left(), r.top() + 3 + shift, r.width(), r.height() - captionHeight - 4);
     if (!FPicture.isNull()) {
-        const QIcon::Mode mode = FState == bsDisabled ? QIcon::Disabled : QIcon::Normal;
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
         const QSize size = iconSize().boundedTo(pictureArea.size());
         const QRect target(QPoint(pictureArea.center().x() - size.width() / 2 + shift,
                                   pictureArea.center().y() - size.height() / 2),
@@ -157,7 +172,7 @@ void TGxPicButton::paintEvent(QPaintEvent *)
     QFont f = font();
     f.setPixelSize(11);
     p.setFont(f);
-    p.setPen(pal.color(FState == bsDisabled ? QPalette::Disabled : QPalette::Active, QPalette::WindowText));
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QRect captionArea(r.left() + shift, r.bottom() - kCaptionHeight - 1 + shift, r.width(), kCaptionHeight);
     p.drawText(captionArea, Qt::AlignHCenter | Qt::AlignVCenter, text());
 }

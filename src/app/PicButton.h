@@ -37,6 +37,14 @@ public:
     void setReportOnRelease(bool aValue) { FReportOnRelease = aValue; }
     bool reportOnRelease() const { return FReportOnRelease; }
 
+    // The click in progress does nothing more: the button looks as before
+    // the press and its release fires nothing (a window that dealt with the
+    // press itself).
+    void cancelClick();
+    // Out of use whatever its command and the mediator say, until unlocked.
+    void setLocked(bool aValue);
+    bool locked() const { return FLocked; }
+
     TState state() const { return FState; }
     void setState(TState aState);
     bool isDown() const { return FState == bsDown || FState == bsExclusive; }
@@ -72,6 +80,7 @@ private:
     TState FState = bsUp;
     QIcon FPicture;
     bool FCaptionShown = true;
+    bool FLocked = false;
 };
 
 } // namespace mirtas

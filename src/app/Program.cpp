@@ -5,6 +5,9 @@
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
 #include "app/ClassRegistry.h"
+#include "app/ColorPicker.h"
+#include "app/ExecForm.h"
+#include "app/PenSelector.h"
 #include "app/CommandNames.h"
 #include "app/ObjectPalette.h"
 #include "app/PropertyForm.h"
@@ -13,6 +16,11 @@
 #include "interact/AuthorHandler.h"
 #include "interact/PaletteRequest.h"
 #include "interact/ToolStates.h"
+#include "animation/SpriteList.h"
+#include "lesson/ExecHandler.h"
+#include "lesson/LessonPalette.h"
+#include "lesson/ModeSwitch.h"
+#include "undo/ExUndo.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
@@ -26,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -50,12 +59,33 @@ TProgram::TProgram(const TFolderInputs &inputs, QStringList arguments, IMessageS
 
 TProgram::~TProgram()
 {
-    // The handler goes before the page it covers and the model it edits.
+    // The handlers go before the pages they cover and the model they edit.
     if (FSurface)
         FSurface->setHandler(nullptr, nullptr);
+    if (FExecSurface)
+        FExecSurface->setHandler(nullptr, nullptr);
     if (FContext) {
         FContext->SysInfo().SetGrabHandle(nullptr);
         FContext->SysInfo().SetObjBase(nullptr);
+        FContext->MakeInfo().LessonRecord = nullptr;
+    }
+    delete FPenSelector;
+    delete FColorPicker;
+    if (FSprites)
+        FSprites->Stop();
+    if (FExecHandler) {
+        FExecHandler->SetButtons(nullptr);
+        FExecHandler->CurrentPen = nullptr;
+    }
+    FLessonRequest.reset();
+    FExecHandler.reset();
+    FExUndo.reset();
+    FSprites.reset();
+    FExecForm.reset();
+    if (FContext) {
+        // A lesson still running: its book goes before the classes it uses.
+        FContext->ExecBook().CloseBook();
+        FContext->SaveBook().CloseBook();
     }
     FCommands.reset();
     FPaletteRequest.reset();
@@ -122,6 +152,12 @@ void TProgram::start()
 
     // The command module, the page surface and the authoring window.
     FActions = std::make_unique<TUserAction>();
+    FModeSwitch = std::make_unique<TModeSwitch>(*FContext);
+    AskJpegFile = [this](const QString &aStart) {
+        QWidget *owner = FExecForm ? static_cast<QWidget *>(FExecForm.get()) : FForm.get();
+        return QFileDialog::getSaveFileName(owner, QStringLiteral("この頁を絵で保存"), aStart,
+                                            QStringLiteral("JPEG イメージファイル (*.jpg);;JPEG イメージファイル (*.jpeg *.jpg)"));
+    };
     FSurface = new TBaseForm;
     FSurface->setPageSize(QSize(FSettings.windowWidth(), FSettings.windowHeight()));
     FSurface->setPainter([this](QPainter &p) {
@@ -175,16 +211,28 @@ void TProgram::start()
                 FTemp->clearTemp();
         }});
     wireCommandModule();
+    wireLessonCommands();
 
     // A book named on the command line opens at once; otherwise a new book.
+    // "--lesson BOOK" runs the book in front of the class straight away.
+    const bool lesson = FArguments.contains(QStringLiteral("--lesson"));
+    FArguments.removeAll(QStringLiteral("--lesson"));
     if (FArguments.isEmpty() || FArguments.first().startsWith(QLatin1Char('-')) || !openBook(FArguments.first()))
         FCommands->NewFile();
     fitWindow();
 
-    if (FSplash)
-        QObject::connect(FSplash, &TOpening::finished, FForm.get(), [this] { showMainWindow(); });
-    else
+    auto show = [this, lesson] {
+        if (lesson) {
+            FShown = true;
+            if (enterLesson())
+                return;
+        }
         showMainWindow();
+    };
+    if (FSplash)
+        QObject::connect(FSplash, &TOpening::finished, FForm.get(), show);
+    else
+        show();
 }
 
 bool TProgram::openBook(const QString &path)

@@ -11,11 +11,14 @@
 #include "persist/LoadSave.h"
 #include "persist/PictureLists.h"
 #include "persist/TempFiles.h"
+#include "lesson/PenSpec.h"
 
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -24,6 +27,16 @@ class QTranslator;
 namespace mirtas {
 
 class TAbUndo;
+class TColorPicker;
+class TExecForm;
+class TExecHandler;
+class TExUndo;
+class TGxPicButton;
+class TLessonPaletteRequest;
+class TMetaBook;
+class TModeSwitch;
+class TPenSelctor;
+class TSpriteList;
 class TCommonObj;
 class TAppContext;
 class TAuthorCommands;
@@ -67,6 +80,26 @@ public:
     // it was refused or could not be read, the book that was open kept.
     bool openBook(const QString &path);
 
+    // ---- the lesson ----
+    // The switch to a lesson (the 実行 command) and back (編集); false when
+    // the switch failed (a message said why; the program stays in authoring).
+    bool enterLesson();
+    void leaveLesson();
+    bool inLesson() const;
+    TExecForm *lessonWindow() const { return FExecForm.get(); }
+    TExecHandler *lessonHandler() const { return FExecHandler.get(); }
+    TExUndo *lessonUndo() const { return FExUndo.get(); }
+    TPenSelctor *penSelector() const;
+    TColorPicker *colorPicker() const;
+    // The book shown in the lesson window (the lesson book, or the save book
+    // while a saved page is shown).
+    TMetaBook *lessonBook() const;
+    // The page of the lesson window as a picture, at the window's size.
+    QImage lessonPagePicture() const;
+    // Asks where the page picture goes (the suggested path given); empty:
+    // not saved. By default the platform's save dialog; tests replace it.
+    std::function<QString(const QString &aStart)> AskJpegFile;
+
 private:
     void showMainWindow();
     // The window follows the book: page size, texts, snapping, history.
@@ -87,6 +120,27 @@ private:
     // pages in aRedraw get new thumbnails.
     void refreshPageList(const QList<int> &aRedraw);
     QImage pageThumb(int aPage);
+    // (ProgramLesson.cpp)
+    void wireLessonCommands();
+    void wireLessonWindowCommands();
+    void buildLessonWindow();
+    void placeLessonWindow();
+    void closeLessonPalettes();
+    void fitLessonPage(QSize aPanel);
+    void showLessonPage();
+    void gotoLessonPage(int aPage);
+    void moveLessonObject(int aDx, int aDy);
+    void refreshLessonPageList();
+    void showLessonPageList(bool aSaved);
+    void showSavedPage(int aTag);
+    void saveSavedPages();
+    void resetLessonPage();
+    QString lessonJpegName() const;
+    bool savePageToJpeg();
+    bool lessonToolButton(TGxPicButton *aButton);
+    void lessonButtonReleased(TGxPicButton *aButton);
+    void penCommand(const QString &aName);
+    void toggleColorPicker();
 
     QStringList FArguments;
     TBuiltInDefaults FBuiltIn;
@@ -113,6 +167,19 @@ private:
     std::unique_ptr<TAuthorHandler> FHandler;
     std::unique_ptr<TPaletteRequest> FPaletteRequest;
     std::unique_ptr<TAuthorCommands> FCommands;
+    std::unique_ptr<TModeSwitch> FModeSwitch;
+    std::unique_ptr<TExecForm> FExecForm;
+    TBaseForm *FExecSurface = nullptr; // owned by the lesson window
+    std::unique_ptr<TSpriteList> FSprites;
+    std::unique_ptr<TExecHandler> FExecHandler;
+    std::unique_ptr<TLessonPaletteRequest> FLessonRequest;
+    std::unique_ptr<TExUndo> FExUndo;
+    TPenSpec FDefaultPen; // red, 10 pixels, opaque
+    QPointer<TPenSelctor> FPenSelector;
+    QPointer<TColorPicker> FColorPicker;
+    QRect FLessonRect;          // where the lesson window was last
+    QString FJpegFolder;        // where page pictures went last
+    bool FPageListSaved = false; // the palette lists the saved pages
     bool FQuitting = false;
     QPoint FPopupAt{-1, -1};           // where the context menu was asked for
     std::int64_t FPopupObjId = 0;      // the object it was opened on (by id)

@@ -15,6 +15,7 @@
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
 #include "interact/ToolStates.h"
+#include "lesson/ExecHandler.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
@@ -40,7 +41,7 @@ void TProgram::wireCommandModule()
     TUserAction &a = *FActions;
     TAuthorHandler &h = *FHandler;
     TUserAction::TContext c;
-    c.ToolMode = [&h] { return h.ObjMode(); };
+    c.ToolMode = [this, &h] { return inLesson() && FExecHandler ? FExecHandler->ObjMode() : h.ObjMode(); };
     c.PropertyShowing = [&h] { return h.PropertyBox && h.PropertyBox->Showing(); };
     c.ReturnToNormal = [&h] { h.CreateNormalEvent(); };
     c.RepaintSurface = [this] { FSurface->update(); };
@@ -48,7 +49,8 @@ void TProgram::wireCommandModule()
     c.ClearUndoStack = [this] { FUndo->Clear(); };
     c.FileName = [this] { return FContext->SysInfo().FileName; };
     c.SaveAsDialog = [this] { return FCommands->FileSaveAs(); };
-    c.InLesson = [] { return false; };
+    c.InLesson = [this] { return inLesson(); };
+    c.ToAuthoring = [this] { leaveLesson(); };
     c.ReportError = [this](const QString &aText) { FMessages.error(aText); };
     a.SetContext(std::move(c));
 

@@ -313,6 +313,100 @@ void pageArrow(QPainter &p, bool next)
         p.drawPolygon(QPolygonF{{16, 6}, {7, 12}, {16, 18}});
 }
 
+
+// The lesson window's own pictures.
+void pencil(QPainter &p, const QColor &c)
+{
+    ink(p, kInk, 1.4);
+    p.setBrush(c);
+    p.drawPolygon(QPolygonF{{6, 18}, {17, 4}, {20, 7}, {9, 21}, {5, 22}});
+}
+
+void straightPen(QPainter &p)
+{
+    ink(p, kRed, 2.4);
+    p.drawLine(QPointF(3, 21), QPointF(21, 3));
+}
+
+void multiPen(QPainter &p)
+{
+    ink(p, kBlue, 2.2);
+    p.drawPolyline(QPolygonF{{3, 20}, {9, 6}, {15, 18}, {21, 4}});
+}
+
+void freePen(QPainter &p)
+{
+    QPainterPath path(QPointF(3, 19));
+    path.cubicTo(QPointF(8, 2), QPointF(13, 24), QPointF(21, 5));
+    ink(p, kGreen, 2.2);
+    p.drawPath(path);
+}
+
+void undoArrow(QPainter &p)
+{
+    QPainterPath path(QPointF(19, 19));
+    path.cubicTo(QPointF(22, 8), QPointF(12, 4), QPointF(6, 10));
+    ink(p, kBlue, 2.2);
+    p.drawPath(path);
+    arrowHead(p, {4, 12}, {8, 8}, kBlue);
+}
+
+void savePage(QPainter &p)
+{
+    pages(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawEllipse(QRectF(14, 14, 9, 9));
+}
+
+void picture(QPainter &p)
+{
+    ink(p);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(2, 4, 20, 16));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGreen);
+    p.drawPolygon(QPolygonF{{3, 19}, {10, 10}, {15, 16}, {18, 13}, {21, 19}});
+    p.setBrush(kRed);
+    p.drawEllipse(QRectF(15, 6, 4, 4));
+}
+
+void printer(QPainter &p)
+{
+    ink(p);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(7, 3, 10, 7));
+    p.setBrush(QColor(200, 200, 210));
+    p.drawRect(QRectF(3, 10, 18, 8));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(7, 15, 10, 7));
+}
+
+void resetPage(QPainter &p)
+{
+    ink(p);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(5, 2, 14, 20));
+    ink(p, kRed, 2.0);
+    p.drawArc(QRectF(7, 7, 10, 10), 30 * 16, 300 * 16);
+    arrowHead(p, {17, 9}, {15, 13}, kRed);
+}
+
+void edit(QPainter &p)
+{
+    pencil(p, QColor(250, 200, 60));
+}
+
+void panelArrow(QPainter &p, bool right)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    if (right)
+        p.drawPolygon(QPolygonF{{7, 5}, {18, 12}, {7, 19}});
+    else
+        p.drawPolygon(QPolygonF{{17, 5}, {6, 12}, {17, 19}});
+}
+
 const QHash<QString, TDraw> &pictures()
 {
     static const QHash<QString, TDraw> table = {
@@ -342,6 +436,21 @@ const QHash<QString, TDraw> &pictures()
         {QStringLiteral("QuitBtn"), exitDoor},
         {QStringLiteral("PrePageBtn"), [](QPainter &p) { pageArrow(p, false); }},
         {QStringLiteral("NextPageBtn"), [](QPainter &p) { pageArrow(p, true); }},
+        {QStringLiteral("MenuButton"), book},
+        {QStringLiteral("ModeButton"), edit},
+        {QStringLiteral("LineButton"), straightPen},
+        {QStringLiteral("MultiLineBtn"), multiPen},
+        {QStringLiteral("PenButton"), freePen},
+        {QStringLiteral("ExUndoBtn"), undoArrow},
+        {QStringLiteral("SavePageBtn"), savePage},
+        {QStringLiteral("SaveByPictBtn"), picture},
+        {QStringLiteral("PrintButton"), printer},
+        {QStringLiteral("ResetBtn"), resetPage},
+        {QStringLiteral("CloseButton"), exitDoor},
+        {QStringLiteral("BackPageBtn"), [](QPainter &p) { pageArrow(p, false); }},
+        {QStringLiteral("GoRightBtn"), [](QPainter &p) { panelArrow(p, true); }},
+        {QStringLiteral("GoLeftBtn"), [](QPainter &p) { panelArrow(p, false); }},
+        {QStringLiteral("SvToFlBtn"), floppy},
     };
     return table;
 }

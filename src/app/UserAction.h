@@ -66,6 +66,8 @@ public:
     // subject to it).
     void Trigger(const QString &aName);
 
+    // The handler installed for a command; empty when none.
+    std::function<void()> Handler(const QString &aName) const { return FHandlers.value(aName); }
     // Whether the command has a handler (only those are ever enabled).
     bool HasHandler(const QString &aName) const { return FHandlers.contains(aName); }
 

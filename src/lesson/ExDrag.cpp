@@ -9,6 +9,7 @@
 #include "model/CustomMaker.h"
 #include "model/DisplayNames.h"
 #include "model/Link.h"
+#include "model/MetaObj.h"
 #include "model/MetaPage.h"
 
 #include <algorithm>
@@ -96,6 +97,29 @@ void TExDrag::Redraw()
         return;
     }
     FHandler.View().InvalidateRect(FObj->BoundsRect().adjusted(-2, -2, 2, 2), true);
+}
+
+bool TExDrag::Sizzing(int aNo, const TRealPoint &aOffset)
+{
+    auto *draw = dynamic_cast<TDrawObj *>(FObj);
+    if (!draw || !inSet(draw->Param.ActType, atSize))
+        return false;
+    TGrabRect grabs;
+    draw->PolygonToGrab(grabs);
+    if (aNo < 0 || aNo >= int(grabs.size()))
+        return false;
+    TRealPoint offset = aOffset;
+    if (!draw->CheckForm(aNo, grabs, offset))
+        return false;
+    FHandler.View().InvalidateRect(draw->BoundsRect().adjusted(-2, -2, 2, 2), true);
+    draw->GrabToPolygon(draw->FormatGrab(aNo, offset, grabs, draw->BoundsRect().height() + 1));
+    rebuild(*draw);
+    Redraw();
+    if (FGripGrabs.Obj() == draw) {
+        PolygonToGrab();
+        TDrag::RefreshGrabs();
+    }
+    return true;
 }
 
 void TExDrag::Close(bool)

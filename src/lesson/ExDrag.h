@@ -23,6 +23,9 @@ public:
     void MoveGrab(const TRealPoint &aOffset) override;
     // The object was reshaped or turned: it is drawn again where it is.
     void Redraw();
+    // Handle aNo of the picked-up object moves by aOffset when the object
+    // may be resized (the move keys); whether it changed.
+    bool Sizzing(int aNo, const TRealPoint &aOffset) override;
     // The dragging ends: the object is painted back into the page.
     void Close(bool aIndirect) override;
     void Forget(const TCommonObj *aObj) override;

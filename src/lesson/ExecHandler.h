@@ -6,6 +6,7 @@
 // through the sprite compositor when one is given, and every change is
 // recorded in the lesson history.
 #include "interact/MouseEventHandler.h"
+#include "lesson/PenSpec.h"
 
 #include <QRect>
 #include <QSize>
@@ -58,6 +59,8 @@ public:
     // The lesson history (none: nothing recorded) and the sprite compositor
     // of the page widget (none: the object repaints itself in place).
     TExUndo *LessonUndo = nullptr;
+    // The pen the pen palette chose last (not owned); none before any.
+    TPenSpec *CurrentPen = nullptr;
     TSpriteList *Sprites = nullptr;
     QSize PageSize{1016, 740};
     // The mirror commands of the lesson window: the picked-up object turned

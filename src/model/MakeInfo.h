@@ -51,6 +51,8 @@ public:
     void SetSysInfo(TSysInfo *aSysInfo) { FSysInfo = aSysInfo; }
 
     TNameParent NameParent;
+    // The lesson history while a lesson runs (not owned); none: nothing recorded.
+    ILessonRecord *LessonRecord = nullptr;
     // Text of a fresh id.
     QString CreateId();
     // Gives aObj a fresh id and the name aName (its display name when empty)

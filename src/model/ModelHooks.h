@@ -88,6 +88,20 @@ public:
     virtual void EndStep(bool aKeep) { (void)aKeep; }
 };
 
+// Where lesson objects record what they change during a lesson (the lesson
+// history fills it; without one nothing is recorded). aContinue false starts
+// a new step, true adds to the current one.
+class ILessonRecord {
+public:
+    virtual ~ILessonRecord() = default;
+    // A picture object aObj made on the page by aParent (a trace's path shape).
+    virtual void AddImage(TCommonObj *aObj, TCommonObj *aParent, bool aContinue) = 0;
+    // aObj's state, before aOperator changes it.
+    virtual void Edit(int aOperator, TCommonObj *aObj, bool aContinue) = 0;
+    // Records then join the newest step whose operator is not aOperator.
+    virtual void LastUndoNo(int aOperator) = 0;
+};
+
 // Keeps nothing: where changes go until a history is given.
 class TNoRecord final : public IAuthorRecord {
 public:

@@ -326,8 +326,17 @@ public:
     bool Restore(TExUndo &aOwner) override
     {
         TCommonObj *tracks = aOwner.Find(FTrackIdx);
-        if (!tracks)
-            return false;
+        if (!tracks) {
+            // The trace has left the page (a pen's trace between strokes):
+            // its path still goes; the trace forgets it as it is freed.
+            TCommonObj *image = aOwner.Find(FObjIdx);
+            if (!image)
+                return false;
+            repaintOut(*image);
+            if (TCustomCompo *owner = image->Parent())
+                owner->RemoveObj(image);
+            return true;
+        }
         TCommonObj *image = nullptr;
         if (TCustomCompo *owner = tracks->Parent())
             image = owner->Objs().GetObjs(FObjIdx);

@@ -8,6 +8,7 @@
 // Recording and undoing are suspended while the halt depth is positive
 // (flip-book runs, multi-drags, an undo in progress). Every suspension is
 // taken through THalt, which gives it back on every path, errors included.
+#include "model/ModelHooks.h"
 #include "stream/MetaStream.h"
 #include "platform/RealPoint.h"
 
@@ -31,11 +32,11 @@ enum TExUndoOperator : int {
     eoPageSave = 110, // a page kept whole (multi-drags, flip-books)
 };
 
-class TExUndo {
+class TExUndo : public ILessonRecord {
 public:
     // aBook: the lesson book. aDepth: the depth asked for (kept, not enforced).
     explicit TExUndo(TMetaBook &aBook, int aDepth = 50);
-    ~TExUndo();
+    ~TExUndo() override;
     TExUndo(const TExUndo &) = delete;
     TExUndo &operator=(const TExUndo &) = delete;
 
@@ -66,8 +67,8 @@ public:
     // ---- recording (nothing while recording is off). aContinue false
     // starts a new step, true adds to the current one. ----
     void NewObj(TCommonObj *aObj, bool aContinue, TCommonObj *aParent = nullptr);
-    void AddImage(TCommonObj *aObj, TCommonObj *aParent, bool aContinue);
-    void Edit(int aOperator, TCommonObj *aObj, bool aContinue);
+    void AddImage(TCommonObj *aObj, TCommonObj *aParent, bool aContinue) override;
+    void Edit(int aOperator, TCommonObj *aObj, bool aContinue) override;
     // What an action is about to change: aObj, else the last object the
     // pupil used; a group's members, one step.
     void Action(TCommonObj *aObj, bool aContinue);
@@ -87,7 +88,7 @@ public:
     void DecUndoNo(int aValue) { FUndoNo -= aValue; }
     // The step number becomes that of the newest record whose operator is
     // not aOperator (aOperator > 0), else that of the top record.
-    void LastUndoNo(int aOperator);
+    void LastUndoNo(int aOperator) override;
 
     // ---- undo ----
     // Takes back the top step; false when there is nothing to take back or

@@ -7,6 +7,10 @@
 #include "app/AuthorForm.h"
 #include "app/BaseForm.h"
 #include "app/CommandNames.h"
+#include "app/ColorPicker.h"
+#include "app/ExecForm.h"
+#include "app/PenSelector.h"
+#include "app/PicButton.h"
 #include "app/ObjectPalette.h"
 #include "app/Program.h"
 #include "app/ProgramFixture.h"
@@ -17,6 +21,8 @@
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
 #include "model/MetaPage.h"
+#include "model/SysInfo.h"
+#include "undo/ExUndo.h"
 #include "platform/Color.h"
 #include "platform/MessageService.h"
 
@@ -513,4 +519,179 @@ TEST_F(EndToEndTest, ThePropertyBoxEditsARectangleAndAnAction)
     EXPECT_EQ(effect.value(QStringLiteral("effects")).toArray(), QJsonArray{QStringLiteral("move")});
     EXPECT_EQ(effect.value(QStringLiteral("move")).toArray(), (QJsonArray{100.0, 0.0}));
     EXPECT_EQ(effect.value(QStringLiteral("scaling")).toDouble(), 1.0);
+}
+
+// The teacher's lesson: a rectangle and an action that moves it, set in the
+// property box and linked; 実行; a pupil clicks the rectangle and it moves;
+// a pen stroke drawn and taken back with Ctrl+Z; the page saved, shown and
+// left; Alt+Enter back to authoring, and the saved book is the book as
+// authored.
+TEST_F(EndToEndTest, RunALessonAndComeBackToTheBookAsAuthored)
+{
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    const QString file = root.filePath(QStringLiteral("授業.kvm2"));
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TAuthorForm *window = program.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TBaseForm *surface = window->Surface();
+    TMetaPage *page = program.context().AuthorBook().WorkPage();
+    TPropertyForm *box = program.propertyBox();
+
+    choose(program, QStringLiteral("図形"), QStringLiteral("長方形"));
+    drag(surface, {100, 100}, {220, 180});
+    TCommonObj *rect = named(page, QStringLiteral("長方形"));
+    ASSERT_NE(rect, nullptr);
+    choose(program, QStringLiteral("機能"), QStringLiteral("アクション"));
+    click(surface, {600, 400});
+    TCommonObj *action = named(page, QStringLiteral("アクション"));
+    ASSERT_NE(action, nullptr);
+    const TGrabRect authored = rect->Points();
+
+    // The action moves its target 100 to the right (property box).
+    mouse(surface, QEvent::MouseButtonPress, action->BoundsRect().center(), Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+    mouse(surface, QEvent::MouseButtonRelease, action->BoundsRect().center(), Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->Showing(); }, 3000));
+    auto *x = qobject_cast<QLineEdit *>(box->Editor(QStringLiteral("アクション"), QStringLiteral("X"), QStringLiteral("移 動")));
+    ASSERT_NE(x, nullptr);
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("100"));
+    QTest::keyClick(x, Qt::Key_Return);
+    auto *apply = qobject_cast<QCheckBox *>(box->Editor(QStringLiteral("アクション"), QStringLiteral("適用"), QStringLiteral("移 動")));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton, {}, QPoint(8, apply->height() / 2));
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_FALSE(box->Showing());
+    // The action drives the rectangle; a click on the rectangle runs the action.
+    click(surface, action->BoundsRect().center());
+    QTest::keyClick(surface, Qt::Key_L, Qt::ControlModifier);
+    click(surface, inside(program, rect));
+    ASSERT_EQ(action->LinkedObj(), rect);
+    QTest::keyClick(surface, Qt::Key_L, Qt::ControlModifier); // link mode off
+    click(surface, inside(program, rect));
+    ASSERT_EQ(program.handler()->ActiveObj(), rect);
+    QTest::keyClick(surface, Qt::Key_L, Qt::ControlModifier);
+    click(surface, action->BoundsRect().center());
+    ASSERT_EQ(rect->LinkedObj(), action);
+    QTest::keyClick(surface, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(surface, Qt::Key_Escape);
+
+    // 実行 on the tool panel.
+    TGxPicButton *execButton = window->Button(QStringLiteral("ExecButton"));
+    ASSERT_NE(execButton, nullptr);
+    QTest::mouseClick(execButton, Qt::LeftButton, {}, execButton->rect().center());
+    ASSERT_TRUE(program.inLesson());
+    TExecForm *lesson = program.lessonWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lesson));
+    TBaseForm *stage = lesson->Surface();
+    const double zoom = program.context().SysInfo().Zoom();
+    auto at = [zoom](double x, double y) { return QPoint(int(x * zoom), int(y * zoom)); };
+    auto pixel = [&](QPoint p) { return stage->grab().toImage().pixelColor(p); };
+    QTest::qWait(100);
+    const QColor background = pixel(at(350, 140));
+    const QColor face = pixel(at(160, 140));
+
+    // A pupil clicks the rectangle: it moves 100 to the right.
+    click(stage, at(160, 140));
+    QTest::qWait(100);
+    EXPECT_EQ(pixel(at(330, 140)), face);
+    EXPECT_EQ(pixel(at(130, 140)), background);
+    EXPECT_EQ(rect->Points(), authored); // the book is untouched
+
+    // The free pen: a green stroke across the empty part of the page.
+    TGxPicButton *penButton = lesson->Button(QStringLiteral("PenButton"));
+    QTest::mouseClick(penButton, Qt::LeftButton, {}, penButton->rect().center());
+    TPenSelctor *pens = program.penSelector();
+    ASSERT_NE(pens, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pens));
+    // The thick green pen of the second row.
+    QTest::mouseClick(pens, Qt::LeftButton, {}, TPenSelctor::Cells()[8].Rect().center());
+    EXPECT_EQ(pens->PenSpec().Color, TPenSelctor::Cells()[8].Color);
+    const QPoint from = at(150, 450), to = at(650, 470);
+    mouse(stage, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 20; ++i)
+        mouse(stage, QEvent::MouseMove, from + (to - from) * i / 20, Qt::NoButton, Qt::LeftButton);
+    mouse(stage, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QTest::qWait(100);
+    const QPoint middle = from + (to - from) / 2;
+    EXPECT_NE(pixel(middle), background);
+    if (!keep.isEmpty())
+        screenShot(keep + QStringLiteral("/lesson-pens.png"));
+    // The teacher's keys go to the lesson window (the pens were clicked last).
+    auto focusLesson = [&] {
+        lesson->activateWindow();
+        return QTest::qWaitForWindowActive(lesson);
+    };
+    ASSERT_TRUE(focusLesson());
+    QTest::keyClick(lesson, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(100);
+    EXPECT_EQ(pixel(middle), background);
+
+    // Another tool puts the pen away; the colour button then opens the picker,
+    // and a colour clicked there becomes the sample.
+    TGxPicButton *colours = lesson->Button(QStringLiteral("Colorbtn"));
+    QTest::mouseClick(colours, Qt::LeftButton, {}, colours->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.penSelector() == nullptr; }, 3000));
+    EXPECT_EQ(program.colorPicker(), nullptr); // that click did nothing else
+    QTest::mouseClick(colours, Qt::LeftButton, {}, colours->rect().center());
+    TColorPicker *picker = program.colorPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    const QPoint hue(180, 100);
+    const QColor picked = picker->Picture().pixelColor(hue);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, hue);
+    EXPECT_EQ(program.lessonWindow()->SampleColor(), picked);
+    QTest::qWait(200);
+    EXPECT_TRUE(picker->isVisible());
+    if (!keep.isEmpty())
+        screenShot(keep + QStringLiteral("/lesson-colour-picker.png"));
+    QTest::mouseClick(colours, Qt::LeftButton, {}, colours->rect().center());
+
+    // The page saved, shown, and left again.
+    TGxPicButton *save = lesson->Button(QStringLiteral("SavePageBtn"));
+    QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+    TGxPicButton *saved1 = lesson->SavedPageButton(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved1->isVisible(); }, 3000));
+    QTest::mouseClick(saved1, Qt::LeftButton, {}, saved1->rect().center());
+    EXPECT_EQ(program.lessonBook(), &program.context().SaveBook());
+    QTest::qWait(100);
+    EXPECT_EQ(pixel(at(330, 140)), face);
+    TGxPicButton *back = lesson->SavedPageButton(0);
+    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    EXPECT_EQ(program.lessonBook(), &program.context().ExecBook());
+
+    // Alt+Enter: authoring again, the book as it was authored.
+    ASSERT_TRUE(focusLesson());
+    QTest::keyClick(lesson, Qt::Key_Return, Qt::AltModifier);
+    ASSERT_FALSE(program.inLesson());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(rect->Points(), authored);
+    program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) { return file; };
+    program.actions().Trigger(cmd::FileSaveAs1);
+    QProcess info;
+    info.start(QStringLiteral(MIRTAS_BIN), {QStringLiteral("info"), QStringLiteral("--json"), file});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
+    const QJsonArray objects = QJsonDocument::fromJson(info.readAllStandardOutput())
+                                   .object()
+                                   .value(QStringLiteral("pages"))
+                                   .toArray()[1]
+                                   .toObject()
+                                   .value(QStringLiteral("objects"))
+                                   .toArray();
+    QStringList classes;
+    for (const QJsonValue &v : objects) {
+        const QJsonObject o = v.toObject();
+        classes << o.value(QStringLiteral("class")).toString();
+        if (o.value(QStringLiteral("class")).toString() != QStringLiteral("長方形"))
+            continue;
+        const QJsonArray outline = o.value(QStringLiteral("points")).toArray();
+        ASSERT_FALSE(outline.isEmpty());
+        EXPECT_EQ(outline[0].toArray()[0].toDouble(), authored[0].rx);
+        EXPECT_EQ(outline[0].toArray()[1].toDouble(), authored[0].ry);
+    }
+    classes.sort();
+    EXPECT_EQ(classes, (QStringList{QStringLiteral("アクション"), QStringLiteral("長方形")}));
 }

@@ -1,0 +1,133 @@
+#include "tracks/TracePoints.h"
+
+#include "model/CustomMaker.h"
+#include "platform/Canvas.h"
+#include "platform/Rounding.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+
+namespace mirtas {
+
+namespace {
+
+// Whole page pixels, kept within the range boxes can hold.
+int pixel(double v)
+{
+    return std::clamp(RoundReal(v), -TCustomMaker::kMaxCoordinate, TCustomMaker::kMaxCoordinate);
+}
+
+} // namespace
+
+bool IsBreak(const TRealPoint &aPoint)
+{
+    if (!std::isfinite(aPoint.rx) || !std::isfinite(aPoint.ry))
+        return true;
+    return aPoint.rx < 0.0 && aPoint.ry < 0.0;
+}
+
+bool KeepsNewPoint(const TRealPoint &q, const TRealPoint &p, double aZoom)
+{
+    const double z = std::isfinite(aZoom) && aZoom > 0.0 ? aZoom : 1.0;
+    const double dx = std::abs(p.rx - q.rx) / z;
+    const double dy = std::abs(p.ry - q.ry) / z;
+    return dx + dy > 32.0 || (dx >= 1.0 && dy >= 1.0);
+}
+
+int PlaceByThinning(TGrabRect &aPoints, int n, const TRealPoint &p, double aZoom, bool aThin)
+{
+    if (n < 0 || std::size_t(n) >= aPoints.size())
+        return n;
+    if (!aThin || n < 2 || KeepsNewPoint(aPoints[std::size_t(n - 2)], p, aZoom))
+        ++n;
+    aPoints[std::size_t(n - 1)] = p;
+    return n;
+}
+
+int PointsInUse(const TGrabRect &aPoints, std::int32_t n)
+{
+    return int(std::clamp<std::int64_t>(n, 0, std::int64_t(aPoints.size())));
+}
+
+QPoint PagePixel(const TRealPoint &aPoint) { return QPoint(pixel(aPoint.rx), pixel(aPoint.ry)); }
+
+QRect PointRect(const TRealPoint &aPoint, int aWidth)
+{
+    const int w = std::max(aWidth, 0) + 1;
+    const QPoint p = PagePixel(aPoint);
+    return QRect(p.x() - w, p.y() - w, 2 * w, 2 * w);
+}
+
+bool FindDrawnPoint(const TGrabRect &aPoints, int n, bool aLast, TRealPoint *aAt)
+{
+    n = std::min(n, int(aPoints.size()));
+    for (int k = 0; k < n; ++k) {
+        const TRealPoint &p = aPoints[std::size_t(aLast ? n - 1 - k : k)];
+        if (IsBreak(p))
+            continue;
+        if (aAt)
+            *aAt = p;
+        return true;
+    }
+    return false;
+}
+
+QRect DrawnPointsBox(const TGrabRect &aPoints, int n)
+{
+    n = std::min(n, int(aPoints.size()));
+    bool any = false;
+    int l = 0, t = 0, r = 0, b = 0;
+    for (int i = 0; i < n; ++i) {
+        const TRealPoint &p = aPoints[std::size_t(i)];
+        if (IsBreak(p))
+            continue;
+        const int x = pixel(p.rx), y = pixel(p.ry);
+        if (!any) {
+            l = r = x;
+            t = b = y;
+            any = true;
+        }
+        l = std::min(l, x);
+        r = std::max(r, x);
+        t = std::min(t, y);
+        b = std::max(b, y);
+    }
+    return any ? QRect(l, t, r - l, b - t) : QRect();
+}
+
+void DrawBrokenPolyline(TCanvas &aCanvas, const TGrabRect &aPoints, int n, TColor aColor, int aWidth,
+                        double aScale, const TRealPoint &aShift)
+{
+    n = std::min(n, int(aPoints.size()));
+    if (n < 2 || aColor == clNone)
+        return;
+    QPainter &painter = aCanvas.painter();
+    painter.save();
+    QPen pen(toQColor(aColor));
+    pen.setWidth(std::max(aWidth, 1));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    QPolygon stroke;
+    auto flush = [&] {
+        if (stroke.size() >= 2)
+            painter.drawPolyline(stroke);
+        stroke.clear();
+    };
+    for (int i = 0; i < n; ++i) {
+        const TRealPoint &p = aPoints[std::size_t(i)];
+        if (IsBreak(p)) {
+            flush();
+            continue;
+        }
+        stroke << QPoint(pixel(p.rx * aScale + aShift.rx), pixel(p.ry * aScale + aShift.ry));
+    }
+    flush();
+    painter.restore();
+}
+
+} // namespace mirtas
