@@ -413,6 +413,9 @@ void TProgram::wireLessonCommands()
         };
     }
     for (const char *category : {cmd::FigureObjs, cmd::MathTools, cmd::Stamp1}) {
+        // A category the palette does not offer yet stays disabled.
+        if (!a.HasHandler(QString::fromLatin1(category)))
+            continue;
         both(category, [this, author = a.Handler(QString::fromLatin1(category))] {
             if (author)
                 author();

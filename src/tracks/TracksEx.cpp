@@ -549,10 +549,10 @@ void TTracksEx::SaveOption(TMetaStream &aStream) const { aStream.writeInt64(FTar
 void TTracksExMake::Paint(TCanvas &aCanvas)
 {
     auto &trace = static_cast<TTracksEx &>(Self());
-    if (TMetaShape *shape = trace.MetaDraw()) {
-        shape->Paint(aCanvas);
+    // The current shape lies on the page and paints itself there; painting
+    // it here as well would darken a see-through stroke while it is drawn.
+    if (trace.MetaDraw())
         return;
-    }
     if (trace.Param.Transparency == 0 && HasPicture()) {
         TMakeObj::Paint(aCanvas);
         return;

@@ -147,12 +147,13 @@ private:
     std::int64_t FTargetId = 0;
 };
 
-// The trace's maker: the recorded path, or the current shape's picture.
+// The trace's maker: the recorded path (a current shape paints itself on
+// the page).
 class TTracksExMake : public TMakeObj {
 public:
     using TMakeObj::TMakeObj;
-    // With a current shape, the shape paints; a transparent trace draws its
-    // path half opaque.
+    // Nothing with a current shape; a transparent trace draws its path half
+    // opaque.
     void Paint(TCanvas &aCanvas) override;
     void SetCenter() override;
 

@@ -5,6 +5,7 @@
 #include "app/BaseForm.h"
 #include "app/CommandNames.h"
 #include "app/ExecForm.h"
+#include "app/ObjectPalette.h"
 #include "app/PenSelector.h"
 #include "app/PicButton.h"
 #include "app/Program.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -242,6 +244,27 @@ TEST_F(LessonWindowTest, SavedPagesAreShownInsteadOfTheLessonPageUntilTheReturnB
     const double z = program->context().SysInfo().Zoom();
     EXPECT_NEAR(lessonCopy(rect)->Points().front().rx, rect->Points().front().rx * z, 0.5);
     EXPECT_EQ(program->lessonUndo()->StepCount(), 0);
+}
+
+TEST_F(LessonWindowTest, ThePalettePlacesFiguresOnTheLessonPage)
+{
+    start();
+    program->actions().Trigger(cmd::Execute);
+    ASSERT_TRUE(program->inLesson());
+    press(QStringLiteral("FigureButton"));
+    TObjectPalette *palette = program->palette();
+    ASSERT_TRUE(palette->isVisible());
+    QListWidgetItem *item = palette->FindItem(QStringLiteral("長方形"));
+    ASSERT_NE(item, nullptr);
+    palette->List()->scrollToItem(item);
+    QTest::mouseClick(palette->List()->viewport(), Qt::LeftButton, {}, palette->List()->visualItemRect(item).center());
+    EXPECT_EQ(program->lessonHandler()->ObjMode(), omCreate);
+    const int before = program->lessonBook()->WorkPage()->Count();
+    QTest::mouseClick(lessonSurface(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(program->lessonBook()->WorkPage()->Count(), before + 1);
+    EXPECT_EQ(book().WorkPage()->Count(), 0); // the book itself gets nothing
+    // The stamps come with the stamp library: their button stays disabled.
+    EXPECT_FALSE(lesson()->Button(QStringLiteral("StampBtn"))->isEnabled());
 }
 
 TEST_F(LessonWindowTest, ThePageIsSavedAsAJpegPictureWhereTheTeacherChooses)
