@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -239,11 +240,45 @@ TEST_F(LessonWindowTest, SavedPagesAreShownInsteadOfTheLessonPageUntilTheReturnB
     EXPECT_TRUE(lesson()->Button(QStringLiteral("SavePageBtn"))->isEnabled());
     EXPECT_NE(lessonCopy(rect)->Points(), moved);
 
+    // The kept pages go to a book of their own beside the lesson's file.
+    TGxPicButton *toFile = lesson()->Button(QStringLiteral("SvToFlBtn"));
+    ASSERT_TRUE(toFile->isVisible());
+    QTest::mouseClick(toFile, Qt::LeftButton, {}, toFile->rect().center());
+    const QFileInfo bookFile(program->context().SysInfo().FileName);
+    QStringList written;
+    for (const QString &name : bookFile.absoluteDir().entryList(QDir::Files))
+        if (name.startsWith(bookFile.completeBaseName() + QStringLiteral("[保存")))
+            written << name;
+    ASSERT_EQ(written.size(), 1) << bookFile.absoluteFilePath().toStdString();
+    EXPECT_TRUE(written.first().endsWith(QStringLiteral(".kvm2")));
+    EXPECT_EQ(program->lessonBook(), &program->context().ExecBook());
+
     // The page reset brings the page back as the book has it.
     program->actions().Trigger(cmd::ResetPage);
     const double z = program->context().SysInfo().Zoom();
     EXPECT_NEAR(lessonCopy(rect)->Points().front().rx, rect->Points().front().rx * z, 0.5);
     EXPECT_EQ(program->lessonUndo()->StepCount(), 0);
+}
+
+TEST_F(LessonWindowTest, TheArrowKeysMoveThePickedUpObject)
+{
+    start();
+    TCommonObj *rect = rectangle(QRect(100, 100, 120, 80));
+    program->actions().Trigger(cmd::Execute);
+    TCommonObj *copy = lessonCopy(rect);
+    ASSERT_NE(copy, nullptr);
+    const QPoint inside = onScreen(QPointF(160, 140));
+    QTest::mouseClick(lessonSurface(), Qt::LeftButton, {}, inside);
+    ASSERT_EQ(program->lessonHandler()->ActiveObj(), copy);
+    const TRealPoint at = copy->Points().front();
+    key(Qt::Key_Right, Qt::NoModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_NEAR(copy->Points().front().rx - at.rx, 1, 1e-9);
+    EXPECT_NEAR(copy->Points().front().ry - at.ry, 10, 1e-9);
+    // Taken back with the lesson's undo.
+    while (program->lessonUndo()->ExecuteUndo()) {
+    }
+    EXPECT_EQ(copy->Points().front(), at);
 }
 
 TEST_F(LessonWindowTest, ThePalettePlacesFiguresOnTheLessonPage)
