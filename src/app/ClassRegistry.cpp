@@ -3,6 +3,7 @@
 #include "actions/RegisterActions.h"
 #include "figures/RegisterFigures.h"
 #include "interact/ClassBehaviours.h"
+#include "media/RegisterMedia.h"
 #include "model/RegisterModel.h"
 #include "tracks/RegisterTracks.h"
 
@@ -14,6 +15,7 @@ void registerAllClasses(TObjClassList &aList)
     registerFigureClasses(aList); // the figure family and the line figures
     registerActionClasses(aList); // the general action and the container action
     registerTrackClasses(aList);  // the lesson trace and the path shapes it leaves
+    registerMediaClasses(aList);  // stamps, still pictures, sounds
 }
 
 void registerAllBehaviours(TClassBehaviours &aBehaviours)

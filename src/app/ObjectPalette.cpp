@@ -8,6 +8,7 @@
 #include "model/PaletteCategories.h"
 #include "platform/Canvas.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -132,6 +133,20 @@ void TObjectPalette::ObjectClass(const QString &aCategory)
         item->setToolTip(info.Hint.isEmpty() ? caption : info.Hint);
     }
     FNote->setVisible(rows.empty());
+}
+
+void TObjectPalette::StampClass(const QString &aCategory, const QList<TStampChoice> &aStamps)
+{
+    FCategory = aCategory;
+    FTitle->setText(QStringLiteral("スタンプ：") + aCategory);
+    FList->clear();
+    for (const TStampChoice &s : aStamps) {
+        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(s.Picture)), QFileInfo(s.Name).completeBaseName(), FList);
+        item->setData(kNameRole, QStringLiteral("スタンプ"));
+        item->setData(kFileRole, s.Name);
+        item->setToolTip(s.Name);
+    }
+    FNote->setVisible(aStamps.isEmpty());
 }
 
 void TObjectPalette::GoHomePosition(const QRect &aHome)

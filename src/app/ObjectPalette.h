@@ -41,6 +41,14 @@ public:
     // (the action and button classes; the command's filter text may follow
     // the name). An unknown category shows an empty list.
     void ObjectClass(const QString &aCategory);
+    // A stamp of the library: its name and its picture.
+    struct TStampChoice {
+        QString Name;
+        QImage Picture;
+    };
+    // Shows the stamps of a category of the stamp library; choosing one
+    // hands over the class "スタンプ" with the stamp's name as its file.
+    void StampClass(const QString &aCategory, const QList<TStampChoice> &aStamps);
     // The category shown ("機能" for the action and button classes).
     QString CurrentCategory() const { return FCategory; }
     // The page list "ページ一覧": one entry per page (the common page first)

@@ -20,6 +20,9 @@
 #include "lesson/ExecHandler.h"
 #include "lesson/LessonPalette.h"
 #include "lesson/ModeSwitch.h"
+#include "media/MediaFile.h"
+#include "media/PictureStore.h"
+#include "platform/SoundDevice.h"
 #include "undo/ExUndo.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
@@ -83,9 +86,12 @@ TProgram::~TProgram()
     FSprites.reset();
     FExecForm.reset();
     if (FContext) {
-        // A lesson still running: its book goes before the classes it uses.
+        // A lesson still running: its book goes before the classes it uses;
+        // the books go before the stores their pictures come from.
         FContext->ExecBook().CloseBook();
         FContext->SaveBook().CloseBook();
+        FContext->AuthorBook().CloseBook();
+        FContext->MakeInfo().Media = nullptr;
     }
     FCommands.reset();
     FPaletteRequest.reset();
@@ -147,8 +153,17 @@ void TProgram::start()
     } else {
         FTemp = std::make_unique<TTempFileList>();
     }
+    // Pictures: the stamp library beside the program, the stores shared by
+    // every book of the run.
+    FMedia = std::make_unique<TMediaServices>(TPictureLibrary(FFolders.programDir()));
+    FMedia->Messages = &FMessages;
+    FMediaFiles = std::make_unique<TMediaFiles>(FTemp->enabled() ? FTemp.get() : nullptr, FFolders.programDir(), &FMessages,
+                                                std::make_unique<TQtSoundDevice>());
+    FMedia->Files = FMediaFiles.get();
+    FContext->MakeInfo().Media = FMedia.get();
+    FPictureStores = std::make_unique<TPictureStores>(*FMedia);
     FFiles = std::make_unique<TLoadSave>(TBookFileServices{FMessages, FTemp->enabled() ? FTemp.get() : nullptr,
-                                                           &FPictures, &FContext->SysInfo()});
+                                                           FPictureStores.get(), &FContext->SysInfo()});
 
     // The command module, the page surface and the authoring window.
     FActions = std::make_unique<TUserAction>();
@@ -211,6 +226,7 @@ void TProgram::start()
                 FTemp->clearTemp();
         }});
     wireCommandModule();
+    wireMediaCommands();
     wireLessonCommands();
 
     // A book named on the command line opens at once; otherwise a new book.

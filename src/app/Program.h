@@ -13,6 +13,7 @@
 #include "persist/TempFiles.h"
 #include "lesson/PenSpec.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -35,6 +36,9 @@ class TGxPicButton;
 class TLessonPaletteRequest;
 class TMetaBook;
 class TModeSwitch;
+class TMediaServices;
+class TMediaFiles;
+class TPictureStores;
 class TPenSelctor;
 class TSpriteList;
 class TCommonObj;
@@ -71,6 +75,7 @@ public:
     TObjectPalette *palette() const { return FPalette.get(); }
     TPropertyForm *propertyBox() const { return FPropertyForm; }
     TAbUndo &undo() const { return *FUndo; }
+    TMediaServices &media() const { return *FMedia; }
     // What the classes offer the handler and the context menu.
     TClassBehaviours &behaviours() { return FBehaviours; }
     // Whether the program asked to end (quit, or the window closed).
@@ -120,6 +125,9 @@ private:
     // pages in aRedraw get new thumbnails.
     void refreshPageList(const QList<int> &aRedraw);
     QImage pageThumb(int aPage);
+    // (ProgramMedia.cpp) The stamp categories; a library stamp's picture.
+    void wireMediaCommands();
+    QImage stampIcon(const QString &aFile);
     // (ProgramLesson.cpp)
     void wireLessonCommands();
     void wireLessonWindowCommands();
@@ -155,7 +163,9 @@ private:
     std::unique_ptr<TAppContext> FContext;
     TClassBehaviours FBehaviours;
     std::unique_ptr<TTempFileList> FTemp;
-    TKeptPictures FPictures;
+    std::unique_ptr<TMediaFiles> FMediaFiles;
+    std::unique_ptr<TMediaServices> FMedia;
+    std::unique_ptr<TPictureStores> FPictureStores;
     std::unique_ptr<TLoadSave> FFiles;
     QPointer<TOpening> FSplash;
     std::unique_ptr<TUserAction> FActions;
@@ -179,6 +189,7 @@ private:
     QPointer<TColorPicker> FColorPicker;
     QRect FLessonRect;          // where the lesson window was last
     QString FJpegFolder;        // where page pictures went last
+    QHash<QString, QImage> FStampIcons; // library stamps' palette pictures, by file
     bool FPageListSaved = false; // the palette lists the saved pages
     bool FQuitting = false;
     QPoint FPopupAt{-1, -1};           // where the context menu was asked for

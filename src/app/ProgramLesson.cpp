@@ -25,6 +25,7 @@
 #include "lesson/LessonPalette.h"
 #include "lesson/ModeSwitch.h"
 #include "lesson/PenStates.h"
+#include "media/MediaFile.h"
 #include "model/AppContext.h"
 #include "model/AuthorBook.h"
 #include "model/DrawExe.h"
@@ -226,6 +227,9 @@ bool TProgram::enterLesson()
         FExUndo->LastActive = [this] { return FContext->SysInfo().LastActive(); };
         FExUndo->Open();
         FContext->MakeInfo().LessonRecord = FExUndo.get();
+        // A missing sound file is said again in each lesson.
+        if (FMediaFiles)
+            FMediaFiles->NewLesson();
         FExecHandler->LessonUndo = FExUndo.get();
         sys.SetGrabHandle(FExecHandler.get());
         sys.SetObjBase(FExecSurface);

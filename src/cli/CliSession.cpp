@@ -3,6 +3,7 @@
 #include "app/ClassRegistry.h"
 #include "model/AClassList.h"
 #include "model/AuthorBook.h"
+#include "model/MakeInfo.h"
 #include "persist/OpenFile.h"
 
 #include <QDir>
@@ -17,11 +18,15 @@ TCliSession::TCliSession()
 {
     registerAllClasses(FContext.ObjClassList());
     installClassHooks(FContext.MakeInfo());
+    FContext.MakeInfo().Media = &FMedia;
 }
 
 TCliSession::~TCliSession()
 {
     FTemp.waitThread();
+    // The book goes before the stores its pictures come from.
+    FContext.AuthorBook().CloseBook();
+    FContext.MakeInfo().Media = nullptr;
 }
 
 TBookLoadResult TCliSession::Open(const QString &aFile)

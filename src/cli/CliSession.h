@@ -3,6 +3,7 @@
 // messages to standard error, a temporary media folder of its own and the
 // book-file reader and writer.
 #include "cli/ConsoleMessages.h"
+#include "media/PictureStore.h"
 #include "model/AppContext.h"
 #include "persist/LoadSave.h"
 #include "persist/PictureLists.h"
@@ -33,8 +34,24 @@ private:
     // In the system's temporary folder, where the folders of runs that were
     // killed are found and removed by the next run.
     TTempFileList FTemp;
-    // Stamps and still pictures pass through unchanged until their stores exist.
-    TKeptPictures FPictures;
+    // Pictures: a book is written with the lists it brought, unchanged; the
+    // pictures it brings are also shown (the stores, for drawing).
+    class TPictures final : public IPictureStores {
+    public:
+        explicit TPictures(TMediaServices &aMedia) : FShown(aMedia) {}
+        TBookPictures PicturesToSave(const TMetaBook &aBook, bool aKeepUnused, const QString &aFileName) override
+        {
+            return FKept.PicturesToSave(aBook, aKeepUnused, aFileName);
+        }
+        void BeginLoad(TBookPictures aPictures) override { FShown.BeginLoad(std::move(aPictures)); }
+        void EndLoad(bool aAccepted) override { FShown.EndLoad(aAccepted); }
+
+    private:
+        TKeptPictures FKept;
+        TPictureStores FShown;
+    };
+    TMediaServices FMedia;
+    TPictures FPictures{FMedia};
     TAppContext FContext;
     TLoadSave FFiles;
 };

@@ -141,8 +141,18 @@ std::unique_ptr<TCommonObj> TMakeInfo2::LoadFromStream(TMetaStream &aStream, TRe
             madeAs = maFailed;
             try {
                 obj = info->ObjClass(*this);
-                if (obj)
-                    obj->Data(valuenames::FileName.toString(), QVariant(fileName));
+                if (obj) {
+                    // The name comes from a book: a name, never a path to open.
+                    const bool was = TellingStoredName;
+                    TellingStoredName = true;
+                    try {
+                        obj->Data(valuenames::FileName.toString(), QVariant(fileName));
+                    } catch (...) {
+                        TellingStoredName = was;
+                        throw;
+                    }
+                    TellingStoredName = was;
+                }
             } catch (const std::exception &) {
                 obj.reset();
             }

@@ -53,6 +53,12 @@ public:
     TNameParent NameParent;
     // The lesson history while a lesson runs (not owned); none: nothing recorded.
     ILessonRecord *LessonRecord = nullptr;
+    // The media services (not owned); none: pictures and sounds are not shown.
+    IMediaServices *Media = nullptr;
+    // True while a record being read tells its object the file name it
+    // stored: that name is looked up among the book's own pictures and
+    // media, never opened as a path.
+    bool TellingStoredName = false;
     // Text of a fresh id.
     QString CreateId();
     // Gives aObj a fresh id and the name aName (its display name when empty)

@@ -102,6 +102,14 @@ public:
     virtual void LastUndoNo(int aOperator) = 0;
 };
 
+// The program's media services (picture stores, the picture library, the
+// sound player), implemented in the media library and reached by its
+// objects through the maker context.
+class IMediaServices {
+public:
+    virtual ~IMediaServices() = default;
+};
+
 // Keeps nothing: where changes go until a history is given.
 class TNoRecord final : public IAuthorRecord {
 public:

@@ -298,8 +298,10 @@ TEST_F(LessonWindowTest, ThePalettePlacesFiguresOnTheLessonPage)
     QTest::mouseClick(lessonSurface(), Qt::LeftButton, {}, QPoint(300, 300));
     EXPECT_EQ(program->lessonBook()->WorkPage()->Count(), before + 1);
     EXPECT_EQ(book().WorkPage()->Count(), 0); // the book itself gets nothing
-    // The stamps come with the stamp library: their button stays disabled.
-    EXPECT_FALSE(lesson()->Button(QStringLiteral("StampBtn"))->isEnabled());
+    // The stamp button shows the stamp library's stamps.
+    press(QStringLiteral("StampBtn"));
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_TRUE(palette->CurrentCategory().startsWith(QStringLiteral("すべて")));
 }
 
 TEST_F(LessonWindowTest, ThePageIsSavedAsAJpegPictureWhereTheTeacherChooses)

@@ -232,7 +232,7 @@ protected:
         const QByteArray animator = composite(leaf(QStringLiteral("アニメ編集"), 5010),
                                               {leaf(QStringLiteral("ラベル"), 5011), user, leaf(QStringLiteral("直線"), 5012)});
         pages = {
-            page(2000, 0, QString(), {leaf(QStringLiteral("スタンプ"), 5000, QStringLiteral("star.emf"))}),
+            page(2000, 0, QString(), {leaf(QStringLiteral("数直線"), 5000, QStringLiteral("star.emf"))}),
             page(2001, 1, QStringLiteral("2000"),
                  {leaf(QStringLiteral("時計"), 5001), animator, leaf(QStringLiteral("ラベル"), 5002),
                   leaf(QStringLiteral("吹き出し"), 5003)}),
