@@ -106,6 +106,8 @@ TProgram::~TProgram()
         FTemp->clearTemp();
 }
 
+void TProgram::setSoundDevice(std::unique_ptr<ISoundDevice> aDevice) { FSoundDevice = std::move(aDevice); }
+
 void TProgram::start()
 {
     const bool splash = !FArguments.contains(QStringLiteral("--no-splash"));
@@ -158,7 +160,7 @@ void TProgram::start()
     FMedia = std::make_unique<TMediaServices>(TPictureLibrary(FFolders.programDir()));
     FMedia->Messages = &FMessages;
     FMediaFiles = std::make_unique<TMediaFiles>(FTemp->enabled() ? FTemp.get() : nullptr, FFolders.programDir(), &FMessages,
-                                                std::make_unique<TQtSoundDevice>());
+                                                FSoundDevice ? std::move(FSoundDevice) : std::make_unique<TQtSoundDevice>());
     FMedia->Files = FMediaFiles.get();
     FContext->MakeInfo().Media = FMedia.get();
     FPictureStores = std::make_unique<TPictureStores>(*FMedia);

@@ -38,6 +38,7 @@ class TMetaBook;
 class TModeSwitch;
 class TMediaServices;
 class TMediaFiles;
+class ISoundDevice;
 class TPictureStores;
 class TPenSelctor;
 class TSpriteList;
@@ -60,6 +61,8 @@ public:
     TProgram(const TFolderInputs &inputs, QStringList arguments, IMessageService *messages = nullptr);
     ~TProgram();
 
+    // The device sounds play on (before start; by default Qt Multimedia's).
+    void setSoundDevice(std::unique_ptr<ISoundDevice> aDevice);
     // Runs the start-up order; the caller then runs the event loop.
     // "--no-splash" among the arguments leaves the opening picture out;
     // "--exit-when-shown" quits once the window is up (for measuring start-up).
@@ -163,6 +166,7 @@ private:
     std::unique_ptr<TAppContext> FContext;
     TClassBehaviours FBehaviours;
     std::unique_ptr<TTempFileList> FTemp;
+    std::unique_ptr<ISoundDevice> FSoundDevice; // given before start
     std::unique_ptr<TMediaFiles> FMediaFiles;
     std::unique_ptr<TMediaServices> FMedia;
     std::unique_ptr<TPictureStores> FPictureStores;

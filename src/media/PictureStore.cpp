@@ -142,15 +142,20 @@ QString TPictureLibrary::StampFile(const QString &aName) const
     const QString bare = PictureName(aName);
     if (bare.isEmpty() || FProgramDir.isEmpty())
         return {};
-    for (const char *folder : {"Stamp", "PngStamp", "SvgStamp"}) {
-        const QDir dir(QDir(FProgramDir).filePath(QString::fromLatin1(folder)));
-        QString found = findCaseInsensitive(dir, bare);
-        // The categories are folders of the library, one level down.
-        for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            if (found.isEmpty())
-                found = findCaseInsensitive(QDir(dir.filePath(sub)), bare);
-        if (!found.isEmpty())
-            return found;
+    // The name itself first; then the same picture drawn anew as SVG or PNG
+    // (the library may hold a stamp in another format than a book names).
+    const QString base = QFileInfo(bare).completeBaseName();
+    for (const QString &name : {bare, base + QStringLiteral(".svg"), base + QStringLiteral(".png")}) {
+        for (const char *folder : {"Stamp", "PngStamp", "SvgStamp"}) {
+            const QDir dir(QDir(FProgramDir).filePath(QString::fromLatin1(folder)));
+            QString found = findCaseInsensitive(dir, name);
+            // The categories are folders of the library, one level down.
+            for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+                if (found.isEmpty())
+                    found = findCaseInsensitive(QDir(dir.filePath(sub)), name);
+            if (!found.isEmpty())
+                return found;
+        }
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "app/AuthorCommands.h"
 #include "app/AuthorForm.h"
 #include "app/BaseForm.h"
+#include "app/ClassRegistry.h"
 #include "app/CommandNames.h"
 #include "app/ColorPicker.h"
 #include "app/ExecForm.h"
@@ -24,6 +25,9 @@
 #include "model/SysInfo.h"
 #include "undo/ExUndo.h"
 #include "platform/Color.h"
+#include "persist/LoadSave.h"
+#include "platform/Clock.h"
+#include "platform/FakeSoundDevice.h"
 #include "platform/MessageService.h"
 
 #include <QAction>
@@ -40,6 +44,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
@@ -694,4 +699,118 @@ TEST_F(EndToEndTest, RunALessonAndComeBackToTheBookAsAuthored)
     }
     classes.sort();
     EXPECT_EQ(classes, (QStringList{QStringLiteral("アクション"), QStringLiteral("長方形")}));
+}
+
+// The media of a lesson: a picture file dropped on the authoring window
+// becomes a still picture; a sound button from the palette is given its
+// sound in the property box; in the lesson a click on it plays the sound.
+TEST_F(EndToEndTest, APictureDroppedAndASoundButtonThatPlaysInTheLesson)
+{
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    // The sound lies in the program's folder, where a bare name is looked up.
+    QDir().mkpath(root.filePath(QStringLiteral("bin")));
+    {
+        QFile wav(root.filePath(QStringLiteral("bin/chime.wav")));
+        ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+        wav.write("RIFF....WAVE");
+    }
+    const QString photo = root.filePath(QStringLiteral("写真.png"));
+    {
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(QColor(0, 160, 0));
+        ASSERT_TRUE(image.save(photo));
+    }
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    auto device = std::make_unique<TFakeSoundDevice>();
+    TFakeSoundDevice *sounds = device.get();
+    program.setSoundDevice(std::move(device));
+    program.start();
+    TAuthorForm *window = program.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TBaseForm *surface = window->Surface();
+    TMetaPage *page = program.context().AuthorBook().WorkPage();
+
+    // The picture file dropped on the page.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(photo)});
+    const QPoint dropAt = surface->mapTo(window, QPoint(200, 150));
+    QDragEnterEvent enter(dropAt, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(dropAt), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    TCommonObj *still = named(page, QStringLiteral("静止画"));
+    ASSERT_NE(still, nullptr) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(still->Param.Text, QStringLiteral("写真.png"));
+    EXPECT_EQ(still->BoundsRect().size(), QSize(121, 81));
+
+    // A sound button, its sound typed into the property box.
+    choose(program, QStringLiteral("機能"), QStringLiteral("ボタンサウンド"));
+    click(surface, {500, 350});
+    TCommonObj *button = named(page, QStringLiteral("ボタンサウンド"));
+    ASSERT_NE(button, nullptr);
+    TPropertyForm *box = program.propertyBox();
+    mouse(surface, QEvent::MouseButtonPress, button->BoundsRect().center(), Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+    mouse(surface, QEvent::MouseButtonRelease, button->BoundsRect().center(), Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->Showing(); }, 3000));
+    auto *fileEntry = qobject_cast<QLineEdit *>(box->Editor(QStringLiteral("音声"), QStringLiteral("ファイル名")));
+    ASSERT_NE(fileEntry, nullptr);
+    fileEntry->selectAll();
+    QTest::keyClicks(fileEntry, QStringLiteral("chime.wav"));
+    QTest::keyClick(fileEntry, Qt::Key_Return);
+    QVariant name;
+    ASSERT_TRUE(button->Value(QStringLiteral("固有値"), name));
+    EXPECT_EQ(name.toString(), QStringLiteral("chime.wav"));
+    QTest::keyClick(box, Qt::Key_Escape);
+
+    // 実行: the picture is shown; a click on the button plays its sound.
+    program.actions().Trigger(cmd::Execute);
+    ASSERT_TRUE(program.inLesson());
+    TExecForm *lesson = program.lessonWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lesson));
+    TBaseForm *stage = lesson->Surface();
+    const double zoom = program.context().SysInfo().Zoom();
+    auto at = [zoom](QPointF p) { return QPoint(int(p.x() * zoom), int(p.y() * zoom)); };
+    QTest::qWait(100);
+    const QColor shown = stage->grab().toImage().pixelColor(at(still->BoundsRect().center()));
+    EXPECT_EQ(shown, QColor(0, 160, 0));
+    if (!keep.isEmpty())
+        screenShot(keep + QStringLiteral("/lesson-media.png"));
+    click(stage, at(button->BoundsRect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sounds->Played.isEmpty(); }, 3000)) << sounds->Calls.join(u' ').toStdString();
+    EXPECT_TRUE(sounds->Played.last().endsWith(QStringLiteral("chime.wav")));
+    program.actions().Trigger(cmd::Authoring);
+
+    // Saved, the book carries its picture and sound; the command line draws
+    // the picture and converts the book with every picture unchanged.
+    const QString file = root.filePath(QStringLiteral("絵と音.kvm2"));
+    const QString converted = root.filePath(QStringLiteral("絵と音2.kvm2"));
+    const QString drawn = root.filePath(QStringLiteral("page.png"));
+    program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) { return file; };
+    program.actions().Trigger(cmd::FileSaveAs1);
+    auto cli = [](const QStringList &aArgs) {
+        QProcess p;
+        p.start(QStringLiteral(MIRTAS_BIN), aArgs);
+        p.waitForFinished(30000);
+        return p.exitCode();
+    };
+    ASSERT_EQ(cli({QStringLiteral("render"), file, QStringLiteral("--page"), QStringLiteral("1"), QStringLiteral("--out"), drawn}), 0);
+    EXPECT_EQ(QImage(drawn).pixelColor(still->BoundsRect().center()), QColor(0, 160, 0));
+    ASSERT_EQ(cli({QStringLiteral("convert"), file, converted}), 0);
+    auto picturesOf = [](const QString &aFile) {
+        TManualClock clock{0};
+        TScriptedMessages quiet;
+        TAppContext context(clock, quiet);
+        registerAllClasses(context.ObjClassList());
+        TLoadSave files(TBookFileServices{quiet});
+        files.LoadFromFile(context.AuthorBook(), aFile);
+        TBookPictures pictures = context.AuthorBook().StoredPictures;
+        context.AuthorBook().CloseBook();
+        return pictures;
+    };
+    const TBookPictures saved = picturesOf(file);
+    ASSERT_EQ(saved.stills.size(), 1u);
+    EXPECT_EQ(saved.stills[0].name, QStringLiteral("写真.png"));
+    EXPECT_EQ(saved, picturesOf(converted));
 }

@@ -118,6 +118,22 @@ TEST_F(MediaTest, AMissingStampShowsTheQuestionMarkAndTheBookCarriesItUnderTheSt
     EXPECT_EQ(stores.PicturesToSave(book(), false, QString()).stamps[0].bytes, blockOf("svg", question));
 }
 
+TEST_F(MediaTest, TheLibraryOffersAStampInCategoryFoldersAndInAnotherFormat)
+{
+    file(QStringLiteral("Stamp/ボタン/sound_btn.svg"), kSmallSvg);
+    file(QStringLiteral("Stamp/お金/coin.png"), pngOf({8, 8}, Qt::yellow));
+    file(QStringLiteral("Stamp/question.svg"), kSmallSvg);
+    const TPictureEntry *button = media.StampEntry(QStringLiteral("sound_btn.EMF"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Name(), QStringLiteral("sound_btn.EMF")); // kept under the name the book uses
+    EXPECT_EQ(TPicture::TagOf(button->Block()), QStringLiteral("svg"));
+    const QStringList all = media.Library.StampFiles(TPictureLibrary::kAll);
+    EXPECT_EQ(all.size(), 2); // the question mark is no stamp of its own
+    EXPECT_EQ(media.Library.StampFiles(QStringLiteral("お金")).size(), 1);
+    // A category is a folder name only: nothing outside the library is listed.
+    EXPECT_EQ(media.Library.StampFiles(QStringLiteral("../お金")), media.Library.StampFiles(QStringLiteral("お金")));
+}
+
 TEST(StillFrameTest, ALargePictureIsFittedToThePageAndASmallOneKeepsItsSize)
 {
     EXPECT_EQ(TIllust::FittedFrame({2000, 1000}, {800, 600}), QRect(0, 0, 800, 400));
