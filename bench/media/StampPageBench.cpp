@@ -7,6 +7,7 @@
 #include "media/RegisterMedia.h"
 #include "model/AClassList.h"
 #include "model/AppContext.h"
+#include "model/CustomMaker.h"
 #include "model/AuthorBook.h"
 #include "model/MakeInfo.h"
 #include "model/MetaPage.h"
@@ -60,8 +61,11 @@ void StampPageWarm(benchmark::State &state)
         auto *stamp = static_cast<TPictureFrame *>(obj.get());
         const int side = 40 + (i % 5) * 15;
         stamp->GrabToPolygon(TPictureFrame::FrameOf(QRect((i % 10) * 95, (i / 10) * 110, side, side * 3 / 4)));
+        stamp->Maker()->SetCenter();
         stamp->SetRCenter(stamp->BCenter());
         stamp->Rotate(0.1 + i * 0.13);
+        if (stamp->Maker())
+            stamp->Maker()->ReMake(nullptr);
         page->AddObj(std::move(obj));
     }
     QImage target(1016, 740, QImage::Format_RGB32);
@@ -72,6 +76,16 @@ void StampPageWarm(benchmark::State &state)
         book.Paint(canvas);
     };
     draw(); // the cache warms
+    // What was drawn (a check that the stamps are on the page).
+    long long coloured = 0;
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x)
+            coloured += (target.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    if (coloured < 50 * 500) {
+        state.SkipWithError("the stamps were not drawn");
+        return;
+    }
+    state.counters["coloured_px"] = double(coloured);
     for (auto _ : state) {
         draw();
         benchmark::DoNotOptimize(target.constBits());

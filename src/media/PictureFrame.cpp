@@ -47,6 +47,21 @@ TPictureSource SourceOf(const TPictureEntry &aEntry)
     return source;
 }
 
+namespace {
+
+// The picture is drawn from the render cache at every paint: the maker keeps
+// no recording of its own (a recorded picture would copy the rendered
+// bitmap at every replay).
+class TPictureFrameMake : public TDrawRectMake {
+public:
+    using TDrawRectMake::TDrawRectMake;
+
+protected:
+    bool ClearsPicture() const override { return true; }
+};
+
+} // namespace
+
 TPictureFrame::TPictureFrame(TMakeInfo2 &aInfo, const TObjParam &aParam, QSize aFrame)
     : TDrawObj(aInfo, aParam), FOrgRect(QPoint(0, 0), aFrame)
 {
@@ -70,7 +85,7 @@ TPictureInfo TPictureFrame::ImageInfo() const
 
 void TPictureFrame::CreateMode(TSysMode aMode)
 {
-    SetMaker(std::make_unique<TDrawRectMake>(*this));
+    SetMaker(std::make_unique<TPictureFrameMake>(*this));
     if (aMode == smExec)
         SetEx(std::make_unique<TDrawExe>(*this));
 }
@@ -132,12 +147,8 @@ void TPictureFrame::DrawObj(TCanvas &aCanvas, const TGrabRect &aPoints)
     }
     if (FRender.Image.isNull())
         return;
-    QPainter &p = aCanvas.painter();
-    p.save();
-    if (Param.Transparency > 0)
-        p.setOpacity(p.opacity() * std::clamp(1.0 - Param.Transparency / 100.0, 0.0, 1.0));
-    p.drawImage(info.Rect.topLeft() + FRender.Offset, FRender.Image);
-    p.restore();
+    // A see-through picture is drawn half opaque by the drawable base.
+    aCanvas.painter().drawImage(info.Rect.topLeft() + FRender.Offset, FRender.Image);
 }
 
 void TPictureFrame::ZMDrawObj(TCanvas &aCanvas, const TGrabRect &aPolygon, double)
