@@ -105,6 +105,11 @@ bool TIllust::Data(const QString &aCommand, const QVariant &aArg)
             ForgetRender();
             return true;
         }
+        // The palette hands over the class's own picture name: the object
+        // then waits for a picture file (its blue box says so).
+        const QFileInfo chosen(name);
+        if (!chosen.isAbsolute() || !chosen.isFile())
+            return true;
         QString error;
         const TPictureEntry *entry = media->StillFromFile(name, &error);
         if (!entry) {
