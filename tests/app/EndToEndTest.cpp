@@ -720,6 +720,16 @@ TEST_F(EndToEndTest, APictureDroppedAndASoundButtonThatPlaysInTheLesson)
         image.fill(QColor(0, 160, 0));
         ASSERT_TRUE(image.save(photo));
     }
+    // The program's stamp library beside it.
+    {
+        const QDir library(QStringLiteral(MIRTAS_STAMPS));
+        for (const QString &sub : library.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString &f : QDir(library.filePath(sub)).entryList(QDir::Files)) {
+                QDir().mkpath(root.filePath(QStringLiteral("bin/Stamp/") + sub));
+                QFile::copy(library.filePath(sub + QLatin1Char('/') + f), root.filePath(QStringLiteral("bin/Stamp/") + sub + QLatin1Char('/') + f));
+            }
+        QFile::copy(library.filePath(QStringLiteral("question.svg")), root.filePath(QStringLiteral("bin/Stamp/question.svg")));
+    }
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
     auto device = std::make_unique<TFakeSoundDevice>();
     TFakeSoundDevice *sounds = device.get();
@@ -744,6 +754,19 @@ TEST_F(EndToEndTest, APictureDroppedAndASoundButtonThatPlaysInTheLesson)
     ASSERT_NE(still, nullptr) << messages.texts().join(u'\n').toStdString();
     EXPECT_EQ(still->Param.Text, QStringLiteral("写真.png"));
     EXPECT_EQ(still->BoundsRect().size(), QSize(121, 81));
+
+    // A coin from the stamp menu's お金, placed by a click.
+    menuClick(window, QStringLiteral("スタンプ"), QStringLiteral("お金"));
+    QListWidget *list = program.palette()->List();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 3; }, 3000)) << list->count();
+    QListWidgetItem *coin = list->item(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(coin).center());
+    click(surface, {650, 150});
+    TCommonObj *stamp = named(page, QStringLiteral("スタンプ"));
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->Param.Text, QStringLiteral("coin_1.svg"));
+    QTest::qWait(100);
+    EXPECT_NE(surface->grab().toImage().pixelColor(stamp->BoundsRect().center()), QColor(Qt::white));
 
     // A sound button, its sound typed into the property box.
     choose(program, QStringLiteral("機能"), QStringLiteral("ボタンサウンド"));
