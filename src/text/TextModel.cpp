@@ -88,10 +88,11 @@ void TTextModel::SetInputSettings(const TTextInputSettings &aSettings)
         FInput.MathFace = TMetaFont::kDefaultMathFace;
 }
 
-void TTextModel::SetWrap(const TWrapOptions &aOptions)
+void TTextModel::SetWrap(const TWrapOptions &aOptions, bool aRewrap)
 {
     FWrap = aOptions;
-    Rewrap();
+    if (aRewrap)
+        Rewrap();
 }
 
 // ---- positions ----

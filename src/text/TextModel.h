@@ -47,8 +47,9 @@ public:
     void SetDefaultFont(const TMetaFont &aFont) { FDefaultFont = aFont; }
     void SetInputSettings(const TTextInputSettings &aSettings);
     const TTextInputSettings &InputSettings() const { return FInput; }
-    // Wrapping at aOptions.Width (0: none); rewraps at once.
-    void SetWrap(const TWrapOptions &aOptions);
+    // Wrapping at aOptions.Width (0: none); rewraps at once unless
+    // aRewrap is false (text read stored wrapped keeps its line entries).
+    void SetWrap(const TWrapOptions &aOptions, bool aRewrap = true);
 
     // ---- caret and selection ----
     TCaretPos Caret() const { return FSel.Caret; }
