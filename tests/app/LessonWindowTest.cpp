@@ -206,6 +206,18 @@ TEST_F(LessonWindowTest, ThePenPaletteOffersTheOpaqueRowsToStraightPensAndEveryP
     TCommonObj *drawn = program->lessonBook()->WorkPage()->Objs().GetParts(program->lessonBook()->WorkPage()->Count() - 1);
     EXPECT_EQ(drawn->Points().back(), TRealPoint(270, 300));
 
+    // A finger on a touch screen draws like the mouse too.
+    static QPointingDevice *touchScreen = QTest::createTouchDevice();
+    const int beforeTouch = program->lessonBook()->WorkPage()->Count();
+    QTest::touchEvent(lessonSurface(), touchScreen).press(0, {100, 400});
+    QTest::touchEvent(lessonSurface(), touchScreen).move(0, {160, 420});
+    QTest::touchEvent(lessonSurface(), touchScreen).move(0, {220, 440});
+    QTest::touchEvent(lessonSurface(), touchScreen).release(0, {220, 440});
+    ASSERT_EQ(program->lessonBook()->WorkPage()->Count(), beforeTouch + 1);
+    TCommonObj *touched = program->lessonBook()->WorkPage()->Objs().GetParts(program->lessonBook()->WorkPage()->Count() - 1);
+    EXPECT_EQ(touched->Points().front(), TRealPoint(100, 400));
+    EXPECT_EQ(touched->Points().back(), TRealPoint(220, 440));
+
     // The clear button puts the pen away.
     press(QStringLiteral("ClearButton"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return program->penSelector() == nullptr; }, 3000));
