@@ -5,6 +5,7 @@
 #include "interact/ClassBehaviours.h"
 #include "media/RegisterMedia.h"
 #include "model/RegisterModel.h"
+#include "text/RegisterText.h"
 #include "tracks/RegisterTracks.h"
 
 namespace mirtas {
@@ -16,6 +17,7 @@ void registerAllClasses(TObjClassList &aList)
     registerActionClasses(aList); // the general action and the container action
     registerTrackClasses(aList);  // the lesson trace and the path shapes it leaves
     registerMediaClasses(aList);  // stamps, still pictures, sounds
+    registerTextClasses(aList);   // text boxes, labels, old memos
 }
 
 void registerAllBehaviours(TClassBehaviours &aBehaviours)

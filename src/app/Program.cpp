@@ -22,6 +22,7 @@
 #include "lesson/ModeSwitch.h"
 #include "media/MediaFile.h"
 #include "media/PictureStore.h"
+#include "text/TextObjects.h"
 #include "platform/SoundDevice.h"
 #include "undo/ExUndo.h"
 #include "model/AClassList.h"
@@ -135,6 +136,14 @@ void TProgram::start()
     registerAllBehaviours(FBehaviours);
     installClassHooks(FContext->MakeInfo());
     FContext->ObjClassList().LoadPaletteIdx();
+    // New text boxes and labels take their fonts and placement from the settings.
+    TTextObjDefaults text;
+    text.TextFace = FSettings.textFontName();
+    text.TextSize = FSettings.textFontSize();
+    text.TextLayout = FSettings.textPlacement() == TVertPlacement::vpTop ? tlTop : tlCenter;
+    text.LabelFace = FSettings.labelFontName();
+    text.LabelSize = FSettings.labelFontSize();
+    setTextObjDefaults(text);
     QApplication::setApplicationDisplayName(FBuiltIn.applicationTitle());
 
     // Folders: the product folder named by the built-in defaults, checked

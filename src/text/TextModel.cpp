@@ -224,7 +224,7 @@ void TTextModel::MoveCaret(TCaretMove aMove, bool aExtend)
     }
     if (target == before && (aExtend || FSel.Empty()))
         return;
-    Record(aExtend ? uoSelect : uoCaret);
+    Record(aExtend ? tuSelect : tuCaret);
     SetCaret(target, aExtend);
 }
 
@@ -232,7 +232,7 @@ void TTextModel::SelectAll()
 {
     if (FLines.empty())
         return;
-    Record(uoSelectAll);
+    Record(tuSelectAll);
     FSel.Anchor = {0, 0};
     FSel.Caret = {Count() - 1, int(FLines.back().Text.size())};
 }
@@ -241,7 +241,7 @@ void TTextModel::CancelSelect()
 {
     if (FSel.Empty())
         return;
-    Record(uoCancelSelect);
+    Record(tuCancelSelect);
     FSel.Anchor = FSel.Caret;
 }
 
@@ -340,7 +340,7 @@ void TTextModel::DeleteRange(TCaretPos aFirst, TCaretPos aLast)
 
 void TTextModel::DeleteSelection()
 {
-    Record(uoDeleteSelection);
+    Record(tuDeleteSelection);
     Unwrap();
     const TParaPos first = ToPara(FSel.First());
     DeleteRange(FSel.First(), FSel.Last());
@@ -352,7 +352,7 @@ bool TTextModel::DoBackSpace()
     const TParaPos p = ToPara(FSel.Caret);
     if (p.Para == 0 && p.Offset == 0)
         return false;
-    Record(uoBackSpace);
+    Record(tuBackSpace);
     Unwrap();
     if (p.Offset == 0) {
         const int previousLength = ParagraphLength(p.Para - 1);
@@ -380,7 +380,7 @@ bool TTextModel::DoDelete()
     const int length = ParagraphLength(p.Para);
     if (p.Offset >= length && p.Para + 1 >= ParagraphCount())
         return false; // the end of the text: nothing follows
-    Record(uoDelete);
+    Record(tuDelete);
     Unwrap();
     if (p.Offset >= length) {
         FLines[size_t(paragraphRanges(FLines)[size_t(p.Para)].second)].Attr.EOLAttr = eaUnKnown;
@@ -409,7 +409,7 @@ void TTextModel::InsertText(const QString &aText)
     EnsureLine();
     if (HasSelection())
         DeleteSelection();
-    Record(uoInsert);
+    Record(tuInsert);
     Unwrap();
     const TMetaFont &font = FLines[size_t(FSel.Caret.Line)].Attr.Font;
     const bool inMathFont = font.Name().contains(FInput.MathFace, Qt::CaseInsensitive);
@@ -432,7 +432,7 @@ void TTextModel::PasteText(const QString &aText)
     EnsureLine();
     if (HasSelection())
         DeleteSelection();
-    Record(uoPaste);
+    Record(tuPaste);
     Unwrap();
     const QStringList paras = QString(aText).remove(u'\r').split(u'\n');
     for (qsizetype i = 0; i < paras.size(); ++i) {
@@ -460,7 +460,7 @@ void TTextModel::ControlKey(int aCode)
     if (HasSelection()) {
         DeleteSelection();
         if (aCode == ccReturn) {
-            Record(uoReturn);
+            Record(tuReturn);
             BreakLine();
         }
     } else if (aCode == ccBackSpace) {
@@ -470,7 +470,7 @@ void TTextModel::ControlKey(int aCode)
         if (!DoDelete())
             return;
     } else {
-        Record(uoReturn);
+        Record(tuReturn);
         Unwrap();
         BreakLine();
     }

@@ -4,16 +4,16 @@ namespace mirtas {
 
 bool restoresSnapshot(int aOperator)
 {
-    return aOperator != uoCaret && aOperator != uoSelect && (aOperator < uoSelectWord || aOperator > uoCancelSelect);
+    return aOperator != tuCaret && aOperator != tuSelect && (aOperator < tuSelectWord || aOperator > tuCancelSelect);
 }
 
 bool TTextUndo::Record(const TTextUndoEntry &aEntry)
 {
     if (!FRecording)
         return false;
-    if (!FUndo.empty() && aEntry.Operator != uoAttribute) {
+    if (!FUndo.empty() && aEntry.Operator != tuAttribute) {
         const TTextUndoEntry &top = FUndo.back();
-        if (top.Operator == aEntry.Operator && (aEntry.Operator != uoCaret || top.Caret == aEntry.Caret))
+        if (top.Operator == aEntry.Operator && (aEntry.Operator != tuCaret || top.Caret == aEntry.Caret))
             return false;
     }
     FUndo.push_back(aEntry);

@@ -13,9 +13,9 @@ namespace mirtas {
 // Operator codes. 1, 2 and 5-8 only move the caret or the selection; the
 // others restore a snapshot.
 enum TTextUndoOp : int {
-    uoCaret = 1, uoSelect = 2, uoSelectWord = 5, uoSelectLine = 6, uoSelectAll = 7, uoCancelSelect = 8,
-    uoDeleteSelection = 11, uoInsert = 12, uoReturn = 13, uoBackSpace = 14, uoDelete = 15,
-    uoPaste = 16, uoAttribute = 17,
+    tuCaret = 1, tuSelect = 2, tuSelectWord = 5, tuSelectLine = 6, tuSelectAll = 7, tuCancelSelect = 8,
+    tuDeleteSelection = 11, tuInsert = 12, tuReturn = 13, tuBackSpace = 14, tuDelete = 15,
+    tuPaste = 16, tuAttribute = 17,
 };
 
 struct TTextUndoEntry {
@@ -29,8 +29,8 @@ bool restoresSnapshot(int aOperator);
 class TTextUndo {
 public:
     // Records an entry unless recording is off or the top entry makes it
-    // part of the same step (same operator; for uoCaret also the same
-    // position; uoAttribute always records). A new record clears redo.
+    // part of the same step (same operator; for tuCaret also the same
+    // position; tuAttribute always records). A new record clears redo.
     // Returns whether it was kept.
     bool Record(const TTextUndoEntry &aEntry);
 

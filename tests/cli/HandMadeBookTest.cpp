@@ -228,16 +228,16 @@ protected:
         // it holds a label and a user object ("オリジナル", another composite
         // not made here) with two parts, and a line of a class that is made.
         const QByteArray user = composite(leaf(QStringLiteral("オリジナル"), 5020),
-                                          {leaf(QStringLiteral("オリジ入力"), 5021), leaf(QStringLiteral("文字編集"), 5022)});
+                                          {leaf(QStringLiteral("オリジ入力"), 5021), leaf(QStringLiteral("はかり10Kg"), 5022)});
         const QByteArray animator = composite(leaf(QStringLiteral("アニメ編集"), 5010),
-                                              {leaf(QStringLiteral("ラベル"), 5011), user, leaf(QStringLiteral("直線"), 5012)});
+                                              {leaf(QStringLiteral("はかり1Kg"), 5011), user, leaf(QStringLiteral("直線"), 5012)});
         pages = {
             page(2000, 0, QString(), {leaf(QStringLiteral("数直線"), 5000, QStringLiteral("star.emf"))}),
             page(2001, 1, QStringLiteral("2000"),
-                 {leaf(QStringLiteral("時計"), 5001), animator, leaf(QStringLiteral("ラベル"), 5002),
+                 {leaf(QStringLiteral("時計"), 5001), animator, leaf(QStringLiteral("はかり2Kg"), 5002),
                   leaf(QStringLiteral("吹き出し"), 5003)}),
             // Page 2 is shown over page 1.
-            page(2002, 2, QStringLiteral("2001"), {leaf(QStringLiteral("メモ"), 5004)}),
+            page(2002, 2, QStringLiteral("2001"), {leaf(QStringLiteral("はかり4Kg"), 5004)}),
             page(2003, 3, QStringLiteral("2000"), {}),
         };
         sections = {
@@ -290,7 +290,7 @@ TEST_F(HandMadeBookTest, OpensWithNothingLost)
                              o.toObject().value(QStringLiteral("id")).toInteger());
     const std::vector<std::pair<QString, qint64>> expected{
         {QStringLiteral("時計"), 5001}, {QStringLiteral("アニメ編集"), 5010},
-        {QStringLiteral("ラベル"), 5002}, {QStringLiteral("吹き出し"), 5003}};
+        {QStringLiteral("はかり2Kg"), 5002}, {QStringLiteral("吹き出し"), 5003}};
     EXPECT_EQ(objects, expected);
     EXPECT_EQ(pagesRead[2].toObject().value(QStringLiteral("commonPage")).toInteger(), 2001);
     EXPECT_EQ(pagesRead[2].toObject().value(QStringLiteral("objects")).toArray().size(), 1);

@@ -77,15 +77,15 @@ TEST_F(TextUndoTest, NewEditClearsRedo)
 TEST(TextUndoStack, DropsOnlyRepeatsOfOneOperator)
 {
     TTextUndo undo;
-    EXPECT_TRUE(undo.Record({uoCaret, {0, 1}, {}}));
-    EXPECT_FALSE(undo.Record({uoCaret, {0, 1}, {}}));
-    EXPECT_TRUE(undo.Record({uoCaret, {0, 2}, {}}));
-    EXPECT_TRUE(undo.Record({uoDelete, {0, 2}, "x"}));
-    EXPECT_FALSE(undo.Record({uoDelete, {0, 1}, "y"}));
-    EXPECT_TRUE(undo.Record({uoAttribute, {}, "a"}));
-    EXPECT_TRUE(undo.Record({uoAttribute, {}, "b"}));
+    EXPECT_TRUE(undo.Record({tuCaret, {0, 1}, {}}));
+    EXPECT_FALSE(undo.Record({tuCaret, {0, 1}, {}}));
+    EXPECT_TRUE(undo.Record({tuCaret, {0, 2}, {}}));
+    EXPECT_TRUE(undo.Record({tuDelete, {0, 2}, "x"}));
+    EXPECT_FALSE(undo.Record({tuDelete, {0, 1}, "y"}));
+    EXPECT_TRUE(undo.Record({tuAttribute, {}, "a"}));
+    EXPECT_TRUE(undo.Record({tuAttribute, {}, "b"}));
     undo.SetRecording(false);
-    EXPECT_FALSE(undo.Record({uoInsert, {}, "c"}));
+    EXPECT_FALSE(undo.Record({tuInsert, {}, "c"}));
     EXPECT_EQ(undo.Depth(), 5u);
 }
 
