@@ -33,6 +33,7 @@
 #include "model/SysInfo.h"
 #include "persist/OpenFile.h"
 #include "platform/Canvas.h"
+#include "platform/FontFaces.h"
 #include "undo/AbUndo.h"
 
 #include <QAction>
@@ -136,6 +137,8 @@ void TProgram::start()
     registerAllBehaviours(FBehaviours);
     installClassHooks(FContext->MakeInfo());
     FContext->ObjClassList().LoadPaletteIdx();
+    // The faces books name draw with the fonts installed for them.
+    InstallFontSubstitutions();
     // New text boxes and labels take their fonts and placement from the settings.
     TTextObjDefaults text;
     text.TextFace = FSettings.textFontName();

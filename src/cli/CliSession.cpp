@@ -5,6 +5,7 @@
 #include "model/AuthorBook.h"
 #include "model/MakeInfo.h"
 #include "persist/OpenFile.h"
+#include "platform/FontFaces.h"
 
 #include <QDir>
 
@@ -16,6 +17,7 @@ TCliSession::TCliSession()
     , FContext(FClock, FMessages)
     , FFiles(TBookFileServices{FMessages, FTemp.enabled() ? &FTemp : nullptr, &FPictures, &FContext.SysInfo()})
 {
+    InstallFontSubstitutions();
     registerAllClasses(FContext.ObjClassList());
     installClassHooks(FContext.MakeInfo());
     FContext.MakeInfo().Media = &FMedia;
