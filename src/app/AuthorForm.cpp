@@ -3,6 +3,7 @@
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
 #include "app/CommandNames.h"
+#include "app/Panel.h"
 #include "app/PicButton.h"
 #include "app/ToolPictures.h"
 #include "app/UserAction.h"
@@ -29,53 +30,6 @@
 namespace mirtas {
 
 namespace {
-
-// A plain panel whose events the window handles.
-class TPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onResize;
-    std::function<void(QPainter &)> onPaint;
-    std::function<void()> onDoubleClick;
-    std::function<void(QMouseEvent *)> onRelease;
-    std::function<void(QContextMenuEvent *)> onContextMenu;
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        if (onResize)
-            onResize();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!onPaint)
-            return;
-        QPainter p(this);
-        onPaint(p);
-    }
-    void mouseDoubleClickEvent(QMouseEvent *e) override
-    {
-        if (onDoubleClick)
-            onDoubleClick();
-        else
-            QWidget::mouseDoubleClickEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (onRelease)
-            onRelease(e);
-        else
-            QWidget::mouseReleaseEvent(e);
-    }
-    void contextMenuEvent(QContextMenuEvent *e) override
-    {
-        if (onContextMenu)
-            onContextMenu(e);
-        else
-            QWidget::contextMenuEvent(e);
-    }
-};
 
 // Sees another object's events first.
 class TEventHook : public QObject {

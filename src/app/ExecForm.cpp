@@ -3,6 +3,7 @@
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
 #include "app/CommandNames.h"
+#include "app/Panel.h"
 #include "app/PicButton.h"
 #include "app/ToolPictures.h"
 #include "app/UserAction.h"
@@ -23,37 +24,6 @@
 namespace mirtas {
 
 namespace {
-
-// A plain panel that reports its size and paints what it is given.
-class TPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onResize;
-    std::function<void(QPainter &)> onPaint;
-    std::function<void()> onRelease;
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        if (onResize)
-            onResize();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!onPaint)
-            return;
-        QPainter p(this);
-        onPaint(p);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (onRelease && e->button() == Qt::LeftButton)
-            onRelease();
-        else
-            QWidget::mouseReleaseEvent(e);
-    }
-};
 
 // The tool buttons: command (the command module's, or the window's own),
 // mediator group and tool mode, kind, place (column, row; rows of the bottom
@@ -367,8 +337,8 @@ void TExecForm::BuildToolPanel()
         p.fillRect(r, sample->palette().color(QPalette::Dark));
         p.fillRect(r.adjusted(1, 1, -1, -1), sample->property("sampleColor").value<QColor>());
     };
-    sample->onRelease = [this] {
-        if (OnSampleReleased)
+    sample->onRelease = [this](QMouseEvent *e) {
+        if (e->button() == Qt::LeftButton && OnSampleReleased)
             guarded(OnSampleReleased);
     };
     FSample = sample;

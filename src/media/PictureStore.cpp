@@ -42,7 +42,7 @@ QString PictureName(const QString &aStored)
 // ---- entries ----
 
 TPictureEntry::TPictureEntry(QString aName, QByteArray aBlock, QSize aSize)
-    : FName(std::move(aName)), FBlock(std::move(aBlock)), FSize(aSize)
+    : FName(std::move(aName)), FBare(PictureName(FName)), FBlock(std::move(aBlock)), FSize(aSize)
 {
 }
 
@@ -77,7 +77,7 @@ TPictureEntry *TPictureStore::Find(const QString &aName) const
     if (bare.isEmpty())
         return nullptr;
     for (const auto &e : FEntries)
-        if (sameName(PictureName(e->Name()), bare))
+        if (sameName(e->BareName(), bare))
             return e.get();
     return nullptr;
 }

@@ -28,6 +28,8 @@ public:
     TPictureEntry(QString aName, QByteArray aBlock, QSize aSize = QSize());
 
     const QString &Name() const { return FName; }
+    // The name without folders, as pictures are looked up.
+    const QString &BareName() const { return FBare; }
     // The picture block as stored and carried (never rewritten by drawing).
     const QByteArray &Block() const { return FBlock; }
     // The picture's size: as stored, else as decoded.
@@ -41,6 +43,7 @@ public:
 
 private:
     QString FName;
+    QString FBare;
     QByteArray FBlock;
     QSize FSize;
     mutable std::shared_ptr<const TPicture> FPicture;

@@ -144,21 +144,7 @@ bool TSoundButton::LoadFromStream(TMetaStream &aStream)
 
 void TSoundButton::AddCustomPanels(std::vector<TPropPage> &aPages) const
 {
-    TPropField file;
-    file.Caption = valuenames::FileName.toString();
-    file.Kind = TPropKind::FileName;
-    for (const QString &ext : TLmMediaFile::SoundExtensions())
-        file.Extensions << ext.toLower();
-    file.Get = [](const TCommonObj &o) { return QVariant(mediaOf(o).FileName()); };
-    file.Set = [](TCommonObj &o, const QVariant &v) {
-        ILmMediaPlay &media = mediaOf(o);
-        const QString name = v.toString();
-        if (QString refusal = media.CheckFileName(o, name); !refusal.isEmpty())
-            return refusal;
-        media.SetFileName(name);
-        return QString();
-    };
-    aPages.push_back(TPropPage{names::Sound.toString(), {file}});
+    aPages.push_back(SoundFilePage(mediaOf));
 }
 
 } // namespace mirtas

@@ -180,24 +180,30 @@ void TSoundPlay::LoadOption_Old(TMetaStream &aStream)
     TextFromMedia();
 }
 
-void TSoundPlay::AddCustomPanels(std::vector<TPropPage> &aPages) const
+TPropPage SoundFilePage(ILmMediaPlay &(*aMedia)(const TCommonObj &), void (*aTaken)(TCommonObj &))
 {
     TPropField file;
     file.Caption = valuenames::FileName.toString();
     file.Kind = TPropKind::FileName;
     for (const QString &ext : TLmMediaFile::SoundExtensions())
         file.Extensions << ext.toLower();
-    file.Get = [](const TCommonObj &o) { return QVariant(mediaOf(o).FileName()); };
-    file.Set = [](TCommonObj &o, const QVariant &v) {
-        ILmMediaPlay &media = mediaOf(o);
+    file.Get = [aMedia](const TCommonObj &o) { return QVariant(aMedia(o).FileName()); };
+    file.Set = [aMedia, aTaken](TCommonObj &o, const QVariant &v) {
+        ILmMediaPlay &media = aMedia(o);
         const QString name = v.toString();
         if (QString refusal = media.CheckFileName(o, name); !refusal.isEmpty())
             return refusal;
         media.SetFileName(name);
-        static_cast<TSoundPlay &>(o).TextFromMedia();
+        if (aTaken)
+            aTaken(o);
         return QString();
     };
-    aPages.push_back(TPropPage{names::Sound.toString(), {file}});
+    return TPropPage{names::Sound.toString(), {file}};
+}
+
+void TSoundPlay::AddCustomPanels(std::vector<TPropPage> &aPages) const
+{
+    aPages.push_back(SoundFilePage(mediaOf, [](TCommonObj &o) { static_cast<TSoundPlay &>(o).TextFromMedia(); }));
 }
 
 // ---- its maker ----

@@ -8,6 +8,7 @@
 #include "media/MediaFile.h"
 #include "model/Exe.h"
 #include "model/ObjInfo.h"
+#include "model/PropertyPages.h"
 
 #include <memory>
 
@@ -97,5 +98,10 @@ public:
 };
 
 void registerSoundClasses(TObjClassList &aList);
+
+// The property page "音声" of an object that keeps a sound: its file name,
+// checked by the media file before it is taken. aMedia gives the object's
+// media file; aTaken runs after a name was taken.
+TPropPage SoundFilePage(ILmMediaPlay &(*aMedia)(const TCommonObj &), void (*aTaken)(TCommonObj &) = nullptr);
 
 } // namespace mirtas

@@ -16,15 +16,6 @@
 
 namespace mirtas::test {
 
-// The page view, also the model's page surface.
-class TestView : public FakePageView, public IPageSurface {
-public:
-    void InvalidateRect(const QRect &aRect, bool aEraseBack) override
-    {
-        FakePageView::InvalidateRect(aRect, aEraseBack);
-    }
-};
-
 // Keeps what was recorded, with the object's first point at that moment.
 class RecordingUndo : public IAuthorRecord {
 public:

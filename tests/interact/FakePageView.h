@@ -3,6 +3,7 @@
 // (repaints, cursor, focus) and answers PixelAt from a picture the test
 // paints or sets.
 #include "interact/PageView.h"
+#include "model/ModelHooks.h"
 
 #include <QImage>
 #include <vector>
@@ -75,6 +76,15 @@ public:
     bool Focused = false;
     int FocusRequests = 0;
     QImage BackBuffer; // the page as last painted
+};
+
+// The page view, also the model's page surface.
+class TestView : public FakePageView, public IPageSurface {
+public:
+    void InvalidateRect(const QRect &aRect, bool aEraseBack) override
+    {
+        FakePageView::InvalidateRect(aRect, aEraseBack);
+    }
 };
 
 } // namespace mirtas::test

@@ -46,11 +46,6 @@ TGrabRect corners(const TCommonObj *aObj)
     return TGrabRect(p.begin(), p.begin() + std::min<std::ptrdiff_t>(4, std::ptrdiff_t(p.size())));
 }
 
-class TView : public FakePageView, public IPageSurface {
-public:
-    void InvalidateRect(const QRect &aRect, bool aEraseBack) override { FakePageView::InvalidateRect(aRect, aEraseBack); }
-};
-
 class ExecStatesTest : public FigureTest {
 protected:
     ExecStatesTest()
@@ -86,7 +81,7 @@ protected:
     }
     void run(const QString &aScript) { script->Run(aScript); }
 
-    TView view;
+    TestView view;
     TMetaPage *page = nullptr;
     std::optional<TExUndo> history;
     std::unique_ptr<TExecHandler> handler;

@@ -18,11 +18,6 @@
 namespace mirtas::test {
 namespace {
 
-class TView : public FakePageView, public IPageSurface {
-public:
-    void InvalidateRect(const QRect &aRect, bool aEraseBack) override { FakePageView::InvalidateRect(aRect, aEraseBack); }
-};
-
 class PenStatesTest : public FigureTest {
 protected:
     PenStatesTest()
@@ -70,7 +65,7 @@ protected:
     }
     void run(const QString &aScript) { script->Run(aScript); }
 
-    TView view;
+    TestView view;
     TMetaPage *page = nullptr;
     std::optional<TExUndo> history;
     std::unique_ptr<TExecHandler> handler;
