@@ -324,6 +324,9 @@ void TProgram::leaveLesson()
     FForm->show();
     FActions->SetBtnMediator(&FForm->Mediator());
     showCurrentPage();
+    // The palette comes back at home with the list of pages.
+    if (FPalette)
+        FActions->Trigger(cmd::PageList);
     FSurface->setFocus();
     if (authoring) {
         authoring->setEnabled(true);
