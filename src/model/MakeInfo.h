@@ -55,6 +55,8 @@ public:
     ILessonRecord *LessonRecord = nullptr;
     // The media services (not owned); none: pictures and sounds are not shown.
     IMediaServices *Media = nullptr;
+    // The text edit windows (not owned); none: text objects are not edited.
+    ITextEditHost *TextEdit = nullptr;
     // True while a record being read tells its object the file name it
     // stored: that name is looked up among the book's own pictures and
     // media, never opened as a path.

@@ -102,6 +102,22 @@ public:
     virtual void LastUndoNo(int aOperator) = 0;
 };
 
+// Editing a text object in a window over the page; the windows provide it
+// and the text objects reach it through the maker context.
+class ITextEditHost {
+public:
+    virtual ~ITextEditHost() = default;
+    // Opens the edit window over aObj, or over aPlace (a place in the
+    // authoring window, the memo panels) when given. aScroll adds a vertical
+    // scroll bar. False when no window could be opened (one is open already).
+    virtual bool StartEdit(TCommonObj &aObj, bool aScroll, const QRect *aPlace) = 0;
+    // Ends editing aObj (nothing when it is not being edited).
+    virtual void EndEdit(TCommonObj &aObj) = 0;
+    virtual bool Editing(const TCommonObj &aObj) const = 0;
+    // aObj is going: its window closes without touching it.
+    virtual void Forget(const TCommonObj &aObj) = 0;
+};
+
 // The program's media services (picture stores, the picture library, the
 // sound player), implemented in the media library and reached by its
 // objects through the maker context.

@@ -1,6 +1,7 @@
 #include "text/TextObjects.h"
 
 #include "model/DisplayNames.h"
+#include "model/MakeInfo.h"
 #include "model/ObjInfo.h"
 #include "model/PaletteCategories.h"
 #include "platform/Canvas.h"
@@ -112,6 +113,12 @@ TCustomEditor::TCustomEditor(TMakeInfo2 &aInfo, const QRectF &aFrame, const TMet
     spec.Margin = TRealRect{0.0, 0.0, 0.0, 0.0};
     FBox.SetSpec(spec);
     SyncBox();
+}
+
+TCustomEditor::~TCustomEditor()
+{
+    if (ITextEditHost *host = Info().TextEdit)
+        host->Forget(*this);
 }
 
 void TCustomEditor::SyncBox()
@@ -257,8 +264,55 @@ void TCustomEditor::DrawDragImage(TCanvas &aCanvas, const TGrabRect &aPoints)
     p.restore();
 }
 
+// ---- editing ----
+
+bool TCustomEditor::Editing() const
+{
+    const ITextEditHost *host = Info().TextEdit;
+    return host && host->Editing(*this);
+}
+
+void TCustomEditor::PaintEditText(QPainter &aPainter) const { FBox.Draw(aPainter, true); }
+
+QRectF TCustomEditor::EditCaretRect() const { return FBox.CaretRect(); }
+
+TCaretPos TCustomEditor::EditPosToIdx(const QPointF &aPoint) const { return FBox.PosToIdx(aPoint); }
+
+void TCustomEditor::EditInsert(const QString &aText) { FBox.Text().InsertText(aText); }
+
+void TCustomEditor::EditPaste(const QString &aText) { FBox.Text().PasteText(aText); }
+
+void TCustomEditor::EditControlKey(int aCode) { FBox.Text().ControlKey(aCode); }
+
+void TCustomEditor::EditMoveCaret(TCaretMove aMove, bool aExtend) { FBox.Text().MoveCaret(aMove, aExtend); }
+
+void TCustomEditor::EditEnded()
+{
+    FBox.Text().CancelSelect();
+    ReMake();
+}
+
 bool TCustomEditor::Data(const QString &aCommand, const QVariant &aArg)
 {
+    if (aCommand == valuenames::EditStart) {
+        ITextEditHost *host = Info().TextEdit;
+        if (!host || Info().SysMode != smAuthor || host->Editing(*this))
+            return false;
+        return host->StartEdit(*this, aArg.isNull() || aArg.toBool(), nullptr);
+    }
+    if (aCommand == QStringLiteral("SYS編集開始")) {
+        ITextEditHost *host = Info().TextEdit;
+        const QVariantList args = aArg.toList();
+        if (!host || host->Editing(*this) || args.size() < 2 || args[0].typeId() != QMetaType::QRect)
+            return false;
+        const QRect place = args[0].toRect();
+        return host->StartEdit(*this, true, &place);
+    }
+    if (aCommand == QStringLiteral("編集終了")) {
+        if (ITextEditHost *host = Info().TextEdit)
+            host->EndEdit(*this);
+        return true;
+    }
     if (aCommand == valuenames::OwnValue) {
         const QVariantList args = aArg.typeId() == QMetaType::QVariantList ? aArg.toList() : QVariantList();
         const QVariant value = args.size() >= 2 ? args[1] : aArg;

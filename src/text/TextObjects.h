@@ -50,6 +50,7 @@ public:
     static constexpr double kMinSide = 9.0;
 
     TCustomEditor(TMakeInfo2 &aInfo, const QRectF &aFrame, const TMetaFont &aFont);
+    ~TCustomEditor() override;
 
     TTextBox &Box() { return FBox; }
     const TTextBox &Box() const { return FBox; }
@@ -88,8 +89,28 @@ public:
     // The closed outline of the four corners.
     void DrawDragImage(TCanvas &aCanvas, const TGrabRect &aPoints) override;
 
+    // ---- editing ----
+    // The edit window works on the object through these. Positions are in
+    // the box's own frame at zoom 1 (its CanvasRect).
+    bool Editing() const;
+    // The text as the edit window shows it, with the selection highlighted.
+    virtual void PaintEditText(QPainter &aPainter) const;
+    virtual QRectF EditCaretRect() const;
+    virtual TCaretPos EditPosToIdx(const QPointF &aPoint) const;
+    // Typed text (and the input method's commits).
+    virtual void EditInsert(const QString &aText);
+    // Text from the clipboard.
+    virtual void EditPaste(const QString &aText);
+    // A control key (ccBackSpace, ccReturn, ccDelete).
+    virtual void EditControlKey(int aCode);
+    virtual void EditMoveCaret(TCaretMove aMove, bool aExtend);
+    // Editing ended: the object is rebuilt from its text.
+    virtual void EditEnded();
+
     // ---- commands ----
-    // "固有値" (the text), "レイアウト" (placement, line-break rule).
+    // "固有値" (the text), "レイアウト" (placement, line-break rule),
+    // "編集開始" (optional Boolean: with a scroll bar), "SYS編集開始"
+    // (a place in the authoring window and a Boolean), "編集終了".
     bool Data(const QString &aCommand, const QVariant &aArg) override;
     bool Value(const QString &aCommand, QVariant &aArg) const override;
     QString OwnValueUnit() const override { return QString(); }

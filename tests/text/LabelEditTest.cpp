@@ -1,0 +1,1 @@
+// Label editing tests.
