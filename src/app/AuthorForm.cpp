@@ -422,6 +422,12 @@ QRect TAuthorForm::MemoRect(int aPanel) const
     return QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
 }
 
+void TAuthorForm::UpdateMemoPanels()
+{
+    FMemo1->update();
+    FMemo2->update();
+}
+
 QString TAuthorForm::StatusText(int aPanel) const
 {
     return aPanel >= 0 && aPanel < 3 ? FStatus[aPanel]->text() : QString();

@@ -62,6 +62,8 @@ public:
     QRect HomeRect() const;
     // A memo panel's place on the screen (0 left, 1 bottom).
     QRect MemoRect(int aPanel) const;
+    // The memo panels paint again.
+    void UpdateMemoPanels();
     // The texts of the status line's three panels.
     QString StatusText(int aPanel) const;
     void SetStatusText(int aPanel, const QString &aText);

@@ -2,6 +2,7 @@
 
 #include "actions/RegisterActions.h"
 #include "figures/RegisterFigures.h"
+#include "interact/AuthorStates.h"
 #include "interact/ClassBehaviours.h"
 #include "media/RegisterMedia.h"
 #include "model/RegisterModel.h"
@@ -23,6 +24,9 @@ void registerAllClasses(TObjClassList &aList)
 void registerAllBehaviours(TClassBehaviours &aBehaviours)
 {
     registerFigureStates(aBehaviours); // the guide cross moves whole
+    // A double click on a text object opens its edit window.
+    for (const char16_t *name : {u"文字編集", u"ラベル", u"吹き出し", u"メモ"})
+        aBehaviours.OfferState(QStringView(name), &TAuthorObjEvent::ClassInfo(), &TEditorObjEvent::ClassInfo());
 }
 
 void installClassHooks(TMakeInfo2 &aInfo) { installActionLinks(aInfo); }

@@ -2,6 +2,8 @@
 
 #include "app/AuthorCommands.h"
 #include "app/AuthorForm.h"
+#include "app/TextEditHost.h"
+#include "app/TextEditWindow.h"
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
 #include "app/ClassRegistry.h"
@@ -73,7 +75,9 @@ TProgram::~TProgram()
         FContext->SysInfo().SetGrabHandle(nullptr);
         FContext->SysInfo().SetObjBase(nullptr);
         FContext->MakeInfo().LessonRecord = nullptr;
+        FContext->MakeInfo().TextEdit = nullptr;
     }
+    FTextEdit.reset();
     delete FPenSelector;
     delete FColorPicker;
     if (FSprites)
@@ -146,6 +150,8 @@ void TProgram::start()
     text.TextLayout = FSettings.textPlacement() == TVertPlacement::vpTop ? tlTop : tlCenter;
     text.LabelFace = FSettings.labelFontName();
     text.LabelSize = FSettings.labelFontSize();
+    text.Input.AutoDigitFont = FSettings.preferMathFont();
+    text.Input.MathFace = FSettings.mathFontName();
     setTextObjDefaults(text);
     QApplication::setApplicationDisplayName(FBuiltIn.applicationTitle());
 
@@ -231,6 +237,7 @@ void TProgram::start()
     FPropertyForm->SetRecord(FUndo.get());
     FHandler->PropertyBox = FPropertyForm;
     FUndo->ReleaseButtons = [this] { FForm->Mediator().ClearState(false); };
+    wireTextEditing();
 
     FCommands = std::make_unique<TAuthorCommands>(TAuthorCommands::TServices{
         *FContext, *FFiles, FMessages, *FActions, *FHandler, FBuiltIn.applicationTitle(), FBuiltIn.bookExtensions(),

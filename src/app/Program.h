@@ -42,6 +42,7 @@ class ISoundDevice;
 class TPictureStores;
 class TPenSelctor;
 class TSpriteList;
+class TTextEditHost;
 class TCommonObj;
 class TAppContext;
 class TAuthorCommands;
@@ -79,6 +80,8 @@ public:
     TPropertyForm *propertyBox() const { return FPropertyForm; }
     TAbUndo &undo() const { return *FUndo; }
     TMediaServices &media() const { return *FMedia; }
+    // The text edit windows.
+    TTextEditHost &textEdit() const { return *FTextEdit; }
     // What the classes offer the handler and the context menu.
     TClassBehaviours &behaviours() { return FBehaviours; }
     // Whether the program asked to end (quit, or the window closed).
@@ -130,6 +133,10 @@ private:
     QImage pageThumb(int aPage);
     // (ProgramMedia.cpp) The stamp categories; a library stamp's picture.
     void wireMediaCommands();
+    // (ProgramText.cpp) Editing text objects in their windows.
+    void wireTextEditing();
+    // The page's note aPanel (0 left, 1 bottom) in its memo panel.
+    void paintMemoPanel(int aPanel, QPainter &aPainter);
     QImage stampIcon(const QString &aFile);
     // (ProgramLesson.cpp)
     void wireLessonCommands();
@@ -170,6 +177,7 @@ private:
     std::unique_ptr<TMediaFiles> FMediaFiles;
     std::unique_ptr<TMediaServices> FMedia;
     std::unique_ptr<TPictureStores> FPictureStores;
+    std::unique_ptr<TTextEditHost> FTextEdit;
     std::unique_ptr<TLoadSave> FFiles;
     QPointer<TOpening> FSplash;
     std::unique_ptr<TUserAction> FActions;

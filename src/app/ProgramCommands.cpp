@@ -115,10 +115,7 @@ void TProgram::wireCommandModule()
         if (FPalette && FPalette->isVisible())
             FPalette->GoHomePosition(FForm->HomeRect());
     };
-    FForm->OnMemoPaint = [this](int aPanel, QPainter &aPainter) {
-        TCanvas canvas(aPainter, FScreen.pixelsPerInch);
-        FContext->AuthorBook().MemoPaint(aPanel, canvas);
-    };
+    FForm->OnMemoPaint = [this](int aPanel, QPainter &aPainter) { paintMemoPanel(aPanel, aPainter); };
     FHandler->OnPopupMenu = [this](int x, int y) { popupContextMenu(x, y); };
     FActions->AddShortcutsTo(FForm.get());
     wireWindowCommands();

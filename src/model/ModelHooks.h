@@ -108,8 +108,10 @@ class ITextEditHost {
 public:
     virtual ~ITextEditHost() = default;
     // Opens the edit window over aObj, or over aPlace (a place in the
-    // authoring window, the memo panels) when given. aScroll adds a vertical
-    // scroll bar. False when no window could be opened (one is open already).
+    // authoring window, the memo panels, in screen coordinates) when given.
+    // aScroll adds a vertical scroll bar; over a place the bar is always
+    // there and aScroll puts it inside the place's width. False when no
+    // window could be opened (one is open already).
     virtual bool StartEdit(TCommonObj &aObj, bool aScroll, const QRect *aPlace) = 0;
     // Ends editing aObj (nothing when it is not being edited).
     virtual void EndEdit(TCommonObj &aObj) = 0;

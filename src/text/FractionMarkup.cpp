@@ -4,40 +4,47 @@ namespace mirtas {
 
 namespace {
 
-const QString kParen = QStringLiteral("@frac(");
-const QString kUnder = QStringLiteral("@frac_");
-constexpr int kMarkerLength = 6;
+const QString kMarker = QStringLiteral("@frac");
+constexpr int kMarkerLength = 6; // "@frac(" or "@frac_"
 
 // The next marker at or after aFrom: its position and whether it is the
-// "_" form; -1 when none.
+// "_" form; -1 when none. Each call reads the text only up to the marker
+// it finds.
 int nextMarker(const QString &aText, qsizetype aFrom, bool *aUnder)
 {
-    const qsizetype p = aText.indexOf(kParen, aFrom);
-    const qsizetype u = aText.indexOf(kUnder, aFrom);
-    if (p < 0 && u < 0)
-        return -1;
-    const bool under = p < 0 || (u >= 0 && u < p);
-    if (aUnder)
-        *aUnder = under;
-    return int(under ? u : p);
+    for (qsizetype at = aText.indexOf(kMarker, aFrom); at >= 0; at = aText.indexOf(kMarker, at + 1)) {
+        const qsizetype kind = at + kMarker.size();
+        if (kind < aText.size() && (aText[kind] == u'(' || aText[kind] == u'_')) {
+            if (aUnder)
+                *aUnder = aText[kind] == u'_';
+            return int(at);
+        }
+    }
+    return -1;
 }
 
 // The fraction whose marker starts at aAt: true with its end (just past the
 // closing) and parts, or false when the marker does not start a fraction.
 bool fractionAt(const QString &aText, int aAt, bool aUnder, TFracPiece &aPiece, int &aEnd)
 {
+    // The comma and the closing are looked for only as far as parts of the
+    // longest length reach, so that a long text full of markers that do not
+    // close is read in one pass, not once per marker.
     const int start = aAt + kMarkerLength;
-    const qsizetype comma = aText.indexOf(QLatin1Char(','), start);
+    const qsizetype comma = QStringView(aText).mid(start, kMaxFractionPart + 1).indexOf(QLatin1Char(','));
     if (comma < 0)
         return false;
     const QString closing = aUnder ? QStringLiteral("__") : QStringLiteral(")");
-    const qsizetype close = aText.indexOf(closing, comma + 1);
-    if (close < 0)
+    const qsizetype afterComma = start + comma + 1;
+    const qsizetype closeIn =
+        QStringView(aText).mid(afterComma, kMaxFractionPart + closing.size()).indexOf(closing);
+    if (closeIn < 0)
         return false;
-    const QString numerator = aText.mid(start, comma - start);
-    const QString denominator = aText.mid(comma + 1, close - comma - 1);
+    const qsizetype close = afterComma + closeIn;
+    const QString numerator = aText.mid(start, comma);
+    const QString denominator = aText.mid(afterComma, close - afterComma);
     // Nested markup and huge parts stay plain text.
-    if (numerator.contains(QLatin1String("@frac")) || denominator.contains(QLatin1String("@frac"))
+    if (numerator.contains(kMarker) || denominator.contains(kMarker)
         || numerator.size() > kMaxFractionPart || denominator.size() > kMaxFractionPart)
         return false;
     aEnd = int(close + closing.size());

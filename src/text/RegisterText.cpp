@@ -1,6 +1,7 @@
 #include "text/RegisterText.h"
 
 #include "model/AClassList.h"
+#include "text/Balloon.h"
 #include "text/LabelObject.h"
 #include "text/TextObjects.h"
 
@@ -11,6 +12,8 @@ void registerTextClasses(TObjClassList &aList)
     aList.Add(TLabelObj::ClassInfo());
     aList.Add(TEditorObj::ClassInfo());
     aList.Add(TMemoObj::ClassInfo());
+    aList.Add(TBalloonMemo::ClassInfo());
+    aList.Add(TSysEditor::ClassInfo());
 }
 
 } // namespace mirtas

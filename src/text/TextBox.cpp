@@ -60,10 +60,18 @@ QRectF TTextBox::TextRect() const
                   std::max(0.0, FCanvasRect.height() - m.rTop - m.rBottom));
 }
 
+void TTextBox::SetLabelBox(bool aLabel)
+{
+    FLabelBox = aLabel;
+    ApplyWrap();
+}
+
 void TTextBox::ApplyWrap(bool aRewrap)
 {
     const bool wraps = hasWrap(FSpec.WordWrap, twWordWrap) || hasWrap(FSpec.WordWrap, twAutoReturn);
-    const TWrapOptions wrap{wraps ? TextRect().width() : 0.0, FSpec.Kinsoku, hasWrap(FSpec.WordWrap, twWordWrap)};
+    TWrapOptions wrap{wraps ? TextRect().width() : 0.0, FSpec.Kinsoku, hasWrap(FSpec.WordWrap, twWordWrap)};
+    if (FLabelBox)
+        wrap = TWrapOptions{0.0, false, false};
     if (wrap.Width == FWrap.Width && wrap.Kinsoku == FWrap.Kinsoku && wrap.KeepWords == FWrap.KeepWords)
         return;
     FWrap = wrap;

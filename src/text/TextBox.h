@@ -48,6 +48,11 @@ public:
     // New options; the text is rewrapped when the wrapping changes.
     void SetSpec(const TBoxSpec &aSpec);
 
+    // A label's box: its text never wraps, whatever the wrapping options
+    // and the line-break rule say (they are kept and stored all the same).
+    void SetLabelBox(bool aLabel);
+    bool LabelBox() const { return FLabelBox; }
+
     const QRectF &CanvasRect() const { return FCanvasRect; }
     // The box's rectangle; the text is rewrapped when its width changes,
     // except when the box gets its first rectangle after reading: the text
@@ -88,6 +93,7 @@ private:
     TWrapOptions FWrap;
     bool FDamaged = false;
     bool FStoredWrap = false; // read before the box had a rectangle
+    bool FLabelBox = false;
     mutable TTextDrawer FDrawer;
 };
 

@@ -347,6 +347,48 @@ void TTextModel::DeleteSelection()
     SetCaret(FromPara(first));
 }
 
+int TTextModel::SplitAt(TCaretPos aPos)
+{
+    TTextLine &line = FLines[size_t(aPos.Line)];
+    if (aPos.Col <= 0)
+        return aPos.Line;
+    if (aPos.Col >= line.Text.size())
+        return aPos.Line + 1;
+    TTextLine rest{line.Text.mid(aPos.Col), line.Attr};
+    rest.Attr.LineId = FNextId++;
+    line.Text.truncate(aPos.Col);
+    line.Attr.EOLAttr = eaUnKnown;
+    FLines.insert(FLines.begin() + aPos.Line + 1, std::move(rest));
+    return aPos.Line + 1;
+}
+
+void TTextModel::SetSelectionFont(const TMetaFont &aFont)
+{
+    EnsureLine();
+    Record(tuAttribute);
+    if (!HasSelection()) {
+        FDefaultFont = aFont;
+        for (TTextLine &line : FLines)
+            line.Attr.Font = aFont;
+        Rewrap();
+        FModified = true;
+        return;
+    }
+    const TParaPos caret = ToPara(FSel.Caret);
+    const TParaPos anchor = ToPara(FSel.Anchor);
+    Unwrap();
+    const TCaretPos first = FSel.First(), last = FSel.Last();
+    const int end = SplitAt(last);
+    const std::size_t count = FLines.size();
+    const int begin = SplitAt(first);
+    const int shift = int(FLines.size() - count); // a split before the end moves it
+    for (int i = begin; i < end + shift; ++i)
+        FLines[size_t(i)].Attr.Font = aFont;
+    FSel = {FromPara(anchor), FromPara(caret)};
+    Rewrap();
+    FModified = true;
+}
+
 bool TTextModel::DoBackSpace()
 {
     const TParaPos p = ToPara(FSel.Caret);
@@ -441,6 +483,18 @@ void TTextModel::PasteText(const QString &aText)
         InsertPlain(printable(paras[i]));
     }
     Rewrap();
+    FModified = true;
+}
+
+void TTextModel::ReplaceLines(TTextLines aLines, const TRange &aSelection, int aOperator)
+{
+    Record(aOperator);
+    FLines = std::move(aLines);
+    std::int64_t most = FNextId - 1;
+    for (const TTextLine &line : FLines)
+        most = std::max<std::int64_t>(most, line.Attr.LineId);
+    FNextId = std::int32_t(std::min<std::int64_t>(most + 1, std::numeric_limits<std::int32_t>::max()));
+    FSel = {Clamp(aSelection.Anchor), Clamp(aSelection.Caret)};
     FModified = true;
 }
 

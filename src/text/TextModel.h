@@ -70,6 +70,11 @@ public:
     void InsertText(const QString &aText);
     // Pasted text: "\n" breaks lines; no font switch.
     void PasteText(const QString &aText);
+    // Replaces the entries by aLines as they are, with aSelection after it:
+    // an edit the text's owner worked out itself (a label edits whole
+    // items). Nothing is merged, converted or rewrapped. Recorded for undo
+    // as aOperator, like the model's own edits.
+    void ReplaceLines(TTextLines aLines, const TRange &aSelection, int aOperator);
     // Applies control characters one at a time (ccBackSpace, ccReturn,
     // ccDelete; others are ignored).
     void PutCtlChars(const QString &aKeys);
@@ -77,6 +82,9 @@ public:
     void BackSpace() { ControlKey(ccBackSpace); }
     void Delete() { ControlKey(ccDelete); }
     void Return() { ControlKey(ccReturn); }
+    // The font of the selected text, or of the whole text (and of new
+    // text) when nothing is selected.
+    void SetSelectionFont(const TMetaFont &aFont);
     bool Modified() const { return FModified; }
     void SetModified(bool aModified) { FModified = aModified; }
 
@@ -118,6 +126,9 @@ private:
     bool DoBackSpace();
     bool DoDelete();
     void DeleteSelection();
+    // Splits the entry at aPos (unwrapped lines); answers the index of the
+    // entry that starts there.
+    int SplitAt(TCaretPos aPos);
     void Restore(const TTextUndoEntry &aEntry);
     TTextUndoEntry Current() const;
     bool LoadBlock(TMetaStream &aStream);

@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/Version.h"
 #include "stream/MetaStream.h"
+#include "text/Balloon.h"
 #include "text/TextBlock.h"
 
 #include <QPainter>
@@ -109,6 +110,7 @@ TCustomEditor::TCustomEditor(TMakeInfo2 &aInfo, const QRectF &aFrame, const TMet
     Param.Coating = true;
     Param.Grabs = 8;
     FPolygon = textFrameOf(aFrame);
+    FBox.Text().SetInputSettings(textObjDefaults().Input);
     TBoxSpec spec;
     spec.Margin = TRealRect{0.0, 0.0, 0.0, 0.0};
     FBox.SetSpec(spec);
@@ -306,7 +308,7 @@ bool TCustomEditor::Data(const QString &aCommand, const QVariant &aArg)
         if (!host || host->Editing(*this) || args.size() < 2 || args[0].typeId() != QMetaType::QRect)
             return false;
         const QRect place = args[0].toRect();
-        return host->StartEdit(*this, true, &place);
+        return host->StartEdit(*this, args[1].toBool(), &place);
     }
     if (aCommand == QStringLiteral("編集終了")) {
         if (ITextEditHost *host = Info().TextEdit)
@@ -448,7 +450,7 @@ bool TEditorObj::Data(const QString &aCommand, const QVariant &aArg)
 
 bool TEditorObj::LikeSource(const TCustomEditor &aSource) const
 {
-    return dynamic_cast<const TEditorObj *>(&aSource) != nullptr;
+    return dynamic_cast<const TEditorObj *>(&aSource) != nullptr || dynamic_cast<const TBalloonMemo *>(&aSource) != nullptr;
 }
 
 void TEditorObj::DrawAt(TCanvas &aCanvas, const TGrabRect &aPoints, double aZoom)
@@ -460,6 +462,26 @@ void TEditorObj::DrawAt(TCanvas &aCanvas, const TGrabRect &aPoints, double aZoom
     p.setClipRect(corners.boundingRect(), Qt::IntersectClip);
     DrawBoxText(p, corners.boundingRect(), aZoom);
     p.restore();
+}
+
+// ---- TSysEditor ----
+
+const TObjInfo &TSysEditor::ClassInfo()
+{
+    static const TObjInfo info = [] {
+        TObjInfo i = ClassInfoOf(-1, categories::Text.toString(), QStringLiteral("Sys文字編集"), setOf(otSurface, otText),
+                                 setOf(atShow, atDrag, atSize, atLineColor, atFaceColor), &MakeAs<TSysEditor>);
+        i.Caption = QStringLiteral("文字ﾎﾞｯｸｽ");
+        i.Hint = QStringLiteral("文章の編集");
+        i.FilePath = QStringLiteral("func_memo.jpg");
+        return i;
+    }();
+    return info;
+}
+
+void TSysEditor::DrawAt(TCanvas &aCanvas, const TGrabRect &aPoints, double aZoom)
+{
+    DrawBoxText(aCanvas.painter(), cornersOf(aPoints).boundingRect(), aZoom);
 }
 
 // ---- TMemoObj ----

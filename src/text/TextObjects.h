@@ -26,6 +26,8 @@ struct TTextObjDefaults {
     TTextLayout TextLayout = tlCenter;
     QString LabelFace = TMetaFont::kDefaultFace;
     int LabelSize = 24;
+    // The digit switch and the arithmetic font's face.
+    TTextInputSettings Input;
 };
 const TTextObjDefaults &textObjDefaults();
 void setTextObjDefaults(const TTextObjDefaults &aDefaults);
@@ -158,6 +160,18 @@ public:
 
 protected:
     bool LikeSource(const TCustomEditor &aSource) const override;
+    void DrawAt(TCanvas &aCanvas, const TGrabRect &aPoints, double aZoom) override;
+};
+
+// The page's notes ("Sys文字編集"): two on every page, shown and edited in
+// the authoring window's memo panels; only their text is drawn.
+class TSysEditor : public TEditorObj {
+public:
+    explicit TSysEditor(TMakeInfo2 &aInfo) : TEditorObj(aInfo) {}
+    static const TObjInfo &ClassInfo();
+    const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
+
+protected:
     void DrawAt(TCanvas &aCanvas, const TGrabRect &aPoints, double aZoom) override;
 };
 

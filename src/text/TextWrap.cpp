@@ -103,7 +103,8 @@ void unwrapLines(TTextLines &aLines)
     for (TTextLine &line : aLines)
         if (line.Attr.EOLAttr == eaWrapped)
             line.Attr.EOLAttr = eaUnKnown;
-    // Merge runs of one look, and drop empty runs inside a paragraph.
+    // Merge runs of one look, and drop empty runs inside a paragraph. A
+    // label's fraction item (eaCustom) is never joined to the run before it.
     size_t i = 0;
     while (i + 1 < aLines.size()) {
         TTextLine &line = aLines[i];
@@ -112,7 +113,7 @@ void unwrapLines(TTextLines &aLines)
             ++i;
         } else if (line.Text.isEmpty()) {
             aLines.erase(aLines.begin() + qsizetype(i));
-        } else if (next.Text.isEmpty() || line.Attr.SameLook(next.Attr)) {
+        } else if (next.Attr.EOLAttr != eaCustom && (next.Text.isEmpty() || line.Attr.SameLook(next.Attr))) {
             line.Text += next.Text;
             line.Attr.EOLAttr = next.Attr.EOLAttr;
             aLines.erase(aLines.begin() + qsizetype(i) + 1);

@@ -16,6 +16,8 @@
 #include "app/Program.h"
 #include "app/ProgramFixture.h"
 #include "app/PropertyForm.h"
+#include "app/TextEditHost.h"
+#include "app/TextEditWindow.h"
 #include "app/UserAction.h"
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
@@ -29,6 +31,9 @@
 #include "platform/Clock.h"
 #include "platform/FakeSoundDevice.h"
 #include "platform/MessageService.h"
+#include "platform/Cp932.h"
+#include "text/LabelObject.h"
+#include "text/TextObjects.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,6 +50,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QMimeData>
+#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
@@ -836,4 +842,168 @@ TEST_F(EndToEndTest, APictureDroppedAndASoundButtonThatPlaysInTheLesson)
     ASSERT_EQ(saved.stills.size(), 1u);
     EXPECT_EQ(saved.stills[0].name, QStringLiteral("写真.png"));
     EXPECT_EQ(saved, picturesOf(converted));
+}
+
+namespace {
+
+// The runs of a text: each line entry's text and font face.
+QStringList runsOf(const TCustomEditor &aObj)
+{
+    QStringList runs;
+    for (const TTextLine &line : aObj.Box().Text().Lines())
+        runs << line.Text + QLatin1Char('|') + line.Attr.Font.Name();
+    return runs;
+}
+
+// Whether the picture holds a horizontal dark line at least aLength long
+// inside aRect.
+bool hasBar(const QImage &aImage, const QRect &aRect, int aLength)
+{
+    for (int y = aRect.top(); y <= aRect.bottom(); ++y) {
+        int run = 0;
+        for (int x = aRect.left(); x <= aRect.right(); ++x) {
+            run = aImage.pixelColor(x, y).lightness() < 100 ? run + 1 : 0;
+            if (run >= aLength)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A text box typed into with the keyboard and the input method, a label
+// with a fraction, and the page's note in the bottom memo panel; saved and
+// opened again, the texts and their runs are as typed.
+TEST_F(EndToEndTest, TypeATextBoxALabelWithAFractionAndThePageNote)
+{
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    QDir().mkpath(root.filePath(QStringLiteral("bin")));
+    {
+        // Typed digits go into the arithmetic font.
+        QFile ini(root.filePath(QStringLiteral("bin/mirtas.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(cp932::encode(QStringLiteral("[文字入力]\r\n優先数字フォント=算数フォント\r\n")));
+    }
+    const QString file = root.filePath(QStringLiteral("文字.kvm2"));
+    QStringList boxRuns;
+    {
+        TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+        program.start();
+        TAuthorForm *window = program.window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        TBaseForm *surface = window->Surface();
+        TMetaPage *page = program.context().AuthorBook().WorkPage();
+
+        // A text box dragged out, then double-clicked: its edit window
+        // opens over it.
+        choose(program, QStringLiteral("文字"), QStringLiteral("文字編集"));
+        drag(surface, {100, 100}, {340, 180});
+        auto *box = dynamic_cast<TEditorObj *>(named(page, QStringLiteral("文字編集")));
+        ASSERT_NE(box, nullptr);
+        const QPoint in = box->BoundsRect().center();
+        click(surface, in);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, in);
+        TKvEditorWin *editor = program.textEdit().Window();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+        EXPECT_TRUE(box->Editing());
+        EXPECT_EQ(editor->mapTo(surface, editor->TextArea().topLeft()), box->FrameRect().topLeft().toPoint());
+        EXPECT_FALSE(window->menuBar()->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 3000));
+
+        // Typed on the keyboard, then composed through the input method:
+        // the pre-edit shows at the caret, the commit goes in as typed.
+        QTest::keyClicks(editor, QStringLiteral("3+4=7"));
+        QInputMethodEvent compose(QStringLiteral("さんすう"), {});
+        QApplication::sendEvent(editor, &compose);
+        EXPECT_EQ(editor->Preedit(), QStringLiteral("さんすう"));
+        const QRect caret = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_TRUE(editor->TextArea().contains(caret.center())) << caret.x() << "," << caret.y();
+        if (!keep.isEmpty()) {
+            QTest::qWait(200);
+            screenShot(keep + QStringLiteral("/text-composing.png"));
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("算数"));
+        QApplication::sendEvent(editor, &commit);
+        EXPECT_TRUE(editor->Preedit().isEmpty());
+        EXPECT_EQ(box->PlainText(), QStringLiteral("3+4=7算数"));
+
+        // A click elsewhere on the page ends the edit.
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(600, 500));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !program.textEdit().Window(); }, 3000));
+        EXPECT_FALSE(box->Editing());
+        EXPECT_TRUE(window->menuBar()->isEnabled());
+        EXPECT_TRUE(program.actions().CloseDlgRequest());
+        boxRuns = runsOf(*box);
+        EXPECT_TRUE(boxRuns.contains(QStringLiteral("3|ms mirtas2.0"))) << boxRuns.join(u' ').toStdString();
+        EXPECT_TRUE(boxRuns.contains(QStringLiteral("+|ＭＳ ゴシック"))) << boxRuns.join(u' ').toStdString();
+
+        // A label given a fraction: numerator over a bar over denominator.
+        choose(program, QStringLiteral("文字"), QStringLiteral("ラベル"));
+        drag(surface, {100, 260}, {260, 360});
+        auto *label = dynamic_cast<TLabelObj *>(named(page, QStringLiteral("ラベル")));
+        ASSERT_NE(label, nullptr);
+        const QPoint onLabel = label->BoundsRect().center();
+        click(surface, onLabel);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, onLabel);
+        ASSERT_NE(program.textEdit().Window(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.textEdit().Window()->hasFocus(); }, 3000));
+        QTest::keyClicks(program.textEdit().Window(), QStringLiteral("@frac(1,3)"));
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(600, 500));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !program.textEdit().Window(); }, 3000));
+        const auto places = label->ItemPlaces();
+        ASSERT_EQ(places.size(), 1u);
+        EXPECT_TRUE(places[0].Fraction);
+        QTest::qWait(50);
+        const QImage shown = surface->grab().toImage();
+        EXPECT_TRUE(hasBar(shown, label->BoundsRect().adjusted(3, 3, -3, -3), 8));
+        if (!keep.isEmpty())
+            shown.save(keep + QStringLiteral("/text-page.png"));
+
+        // The page's note, typed in the bottom memo panel.
+        QWidget *memo = window->findChild<QWidget *>(QStringLiteral("Memo2Panel"));
+        ASSERT_NE(memo, nullptr);
+        ASSERT_TRUE(memo->isVisible() && memo->height() > 20);
+        QTest::mouseDClick(memo, Qt::LeftButton, {}, QPoint(10, 10));
+        TKvEditorWin *noteEditor = program.textEdit().Window();
+        ASSERT_NE(noteEditor, nullptr);
+        EXPECT_EQ(noteEditor->parentWidget(), window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return noteEditor->hasFocus(); }, 3000));
+        QInputMethodEvent note;
+        note.setCommitString(QStringLiteral("めあて：分数"));
+        QApplication::sendEvent(noteEditor, &note);
+        if (!keep.isEmpty()) {
+            QTest::qWait(200);
+            screenShot(keep + QStringLiteral("/text-note.png"));
+        }
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(600, 500));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !program.textEdit().Window(); }, 3000));
+        auto *noteObj = dynamic_cast<TCustomEditor *>(program.context().AuthorBook().GetSysObj(1));
+        ASSERT_NE(noteObj, nullptr);
+        EXPECT_EQ(noteObj->PlainText(), QStringLiteral("めあて：分数"));
+
+        program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) { return file; };
+        program.actions().Trigger(cmd::FileSaveAs1);
+        ASSERT_TRUE(QFileInfo::exists(file));
+    }
+
+    // Opened again: the same text in the same runs, the fraction, the note.
+    TProgram program(inputs(), {QStringLiteral("--no-splash"), file}, &messages);
+    program.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    TMetaPage *page = program.context().AuthorBook().WorkPage();
+    auto *box = dynamic_cast<TEditorObj *>(named(page, QStringLiteral("文字編集")));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->PlainText(), QStringLiteral("3+4=7算数"));
+    EXPECT_EQ(runsOf(*box), boxRuns);
+    auto *label = dynamic_cast<TLabelObj *>(named(page, QStringLiteral("ラベル")));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->PlainText(), QStringLiteral("@frac(1,3)"));
+    auto *noteObj = dynamic_cast<TCustomEditor *>(program.context().AuthorBook().GetSysObj(1));
+    ASSERT_NE(noteObj, nullptr);
+    EXPECT_EQ(noteObj->PlainText(), QStringLiteral("めあて：分数"));
 }

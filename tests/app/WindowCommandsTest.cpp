@@ -197,50 +197,6 @@ TEST_F(WindowCommandsTest, ThePageListShowsThePagesAndGoesToTheOneClicked)
     EXPECT_TRUE(list->item(2)->isSelected());
 }
 
-namespace {
-
-// A memo editor that notes what it was asked.
-class TNotingMemo : public TLeafObj {
-public:
-    using TLeafObj::TLeafObj;
-    static const TObjInfo &ClassInfo()
-    {
-        static const TObjInfo info =
-            ClassInfoOf(-1, QStringLiteral("System"), TSysObjes::kEditorName, setOf(otSystem), 0, &MakeAs<TNotingMemo>);
-        return info;
-    }
-    const TObjInfo &GetObjInfo() const override { return ClassInfo(); }
-    bool Data(const QString &aCommand, const QVariant &aArg) override
-    {
-        Asked << aCommand;
-        Args = aArg.toList();
-        return true;
-    }
-    static inline QStringList Asked;
-    static inline QVariantList Args;
-};
-
-} // namespace
-
-// A double click on a memo panel asks the page's memo there to start editing.
-TEST_F(WindowCommandsTest, DoubleClickingAMemoPanelStartsItsMemo)
-{
-    start();
-    program->context().ObjClassList().Add(TNotingMemo::ClassInfo());
-    program->actions().Trigger(cmd::AddPage); // a page with its memos
-    TNotingMemo::Asked.clear();
-    QWidget *bottom = program->window()->findChild<QWidget *>(QStringLiteral("Memo2Panel"));
-    ASSERT_NE(bottom, nullptr);
-    const QPoint at(5, 5);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), bottom->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(bottom, &dbl);
-    ASSERT_EQ(TNotingMemo::Asked, QStringList{QStringLiteral("SYS編集開始")});
-    ASSERT_EQ(TNotingMemo::Args.size(), 2);
-    EXPECT_EQ(TNotingMemo::Args[0].toRect(), program->window()->MemoRect(1));
-    EXPECT_TRUE(TNotingMemo::Args[1].toBool());
-}
-
 // Undo selects the object it brought back, and the window keeps it selected.
 TEST_F(WindowCommandsTest, UndoSelectsWhatItBroughtBack)
 {

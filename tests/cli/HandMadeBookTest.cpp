@@ -25,6 +25,7 @@ using namespace mirtas;
 // Little-endian bytes in the stored kinds.
 class TBytes {
 public:
+    TBytes &u8(quint8 v) { return put(v); }
     TBytes &i32(qint32 v) { return put(v); }
     TBytes &i64(qint64 v) { return put(v); }
     TBytes &f32(float v) { return put(v); }
@@ -106,6 +107,25 @@ QByteArray composite(const QByteArray &aRecord, const std::vector<QByteArray> &a
 
 const QByteArray kNoOutline = TBytes().i32(0).bytes();
 
+// A page's note: an empty text box in its 160 × 56 frame (eight points),
+// its handle record (scale 1.0, the rest zero), the drawable fields, then
+// the box record (version 1.0, line-breaking on,
+// no margins, no border, word wrap, no marks, left-justified, top) with an
+// empty text block.
+QByteArray note(qint64 aId)
+{
+    TBytes d;
+    d.i32(128);
+    for (const auto &[px, py] : {std::pair{0.0, 0.0}, {160.0, 0.0}, {160.0, 56.0}, {0.0, 56.0}, {0.0, 28.0},
+                                 {160.0, 28.0}, {80.0, 0.0}, {80.0, 56.0}})
+        d.f64(px).f64(py);
+    d.f32(1.0f).zeros(24);
+    d.i64(0).f64(0).i64(0).i64(0);
+    d.f32(1.0f).u8(1).f64(0).f64(0).f64(0).f64(0).u8(0).u8(2).u8(0).u8(2).u8(1).u8(0);
+    d.i32(8).i32(0).i32(0);
+    return record(QStringLiteral("Sys文字編集"), aId, QString(), d.bytes());
+}
+
 // A page: its record (the common page's id as its text, its number as its
 // value), its objects, then its system objects with their two editors.
 QByteArray page(qint64 aId, int aNo, const QString &aCommon, const std::vector<QByteArray> &aObjects)
@@ -113,8 +133,7 @@ QByteArray page(qint64 aId, int aNo, const QString &aCommon, const std::vector<Q
     const QByteArray pageRecord = record(QStringLiteral("ミルタス頁"), aId, aCommon, kNoOutline, 0, aNo);
     const QByteArray sysRecord = record(QStringLiteral("SysObjesホルダ"), aId + 100, QString(), kNoOutline);
     return composite(pageRecord, aObjects)
-        + composite(sysRecord, {leaf(QStringLiteral("Sys文字編集"), aId + 200),
-                                leaf(QStringLiteral("Sys文字編集"), aId + 201)});
+        + composite(sysRecord, {note(aId + 200), note(aId + 201)});
 }
 
 struct TPicture {
@@ -235,7 +254,7 @@ protected:
             page(2000, 0, QString(), {leaf(QStringLiteral("数直線"), 5000, QStringLiteral("star.emf"))}),
             page(2001, 1, QStringLiteral("2000"),
                  {leaf(QStringLiteral("時計"), 5001), animator, leaf(QStringLiteral("はかり2Kg"), 5002),
-                  leaf(QStringLiteral("吹き出し"), 5003)}),
+                  leaf(QStringLiteral("天びん"), 5003)}),
             // Page 2 is shown over page 1.
             page(2002, 2, QStringLiteral("2001"), {leaf(QStringLiteral("はかり4Kg"), 5004)}),
             page(2003, 3, QStringLiteral("2000"), {}),
@@ -290,7 +309,7 @@ TEST_F(HandMadeBookTest, OpensWithNothingLost)
                              o.toObject().value(QStringLiteral("id")).toInteger());
     const std::vector<std::pair<QString, qint64>> expected{
         {QStringLiteral("時計"), 5001}, {QStringLiteral("アニメ編集"), 5010},
-        {QStringLiteral("はかり2Kg"), 5002}, {QStringLiteral("吹き出し"), 5003}};
+        {QStringLiteral("はかり2Kg"), 5002}, {QStringLiteral("天びん"), 5003}};
     EXPECT_EQ(objects, expected);
     EXPECT_EQ(pagesRead[2].toObject().value(QStringLiteral("commonPage")).toInteger(), 2001);
     EXPECT_EQ(pagesRead[2].toObject().value(QStringLiteral("objects")).toArray().size(), 1);

@@ -1,5 +1,6 @@
-// Fraction markup in labels: both forms, a ")" inside the second form, and
-// markup that is broken, nested or huge staying plain text.
+// Fraction markup in labels: both forms, a ")" inside the second form,
+// markup that is broken, nested or huge staying plain text, and the bound
+// on a part's length.
 #include "text/FractionMarkup.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,21 @@ TEST(FractionMarkupTest, TextSplitsIntoPlainRunsAndFractions)
             joined += p.Text;
         EXPECT_EQ(joined, c.text);
     }
+}
+
+TEST(FractionMarkupTest, PartsAreBoundedAndBrokenMarkersAreReadInOnePass)
+{
+    const QString longest(kMaxFractionPart, QLatin1Char('7'));
+    for (const QString &text : {QStringLiteral("@frac(") + longest + u',' + longest + u')',
+                                QStringLiteral("@frac_") + longest + u',' + longest + QStringLiteral("__")})
+        EXPECT_EQ(SplitFractions(text), (std::vector<TFracPiece>{frac(text, longest, longest)}));
+    // A long text of markers that never close, then a fraction: every
+    // marker is given up within the reach of the longest parts.
+    QString broken;
+    for (int i = 0; i < 20000; ++i)
+        broken += QStringLiteral("@frac(1@frac_2 ");
+    EXPECT_EQ(SplitFractions(broken + QStringLiteral("@frac(3,4)")),
+              (std::vector<TFracPiece>{plain(broken), frac(QStringLiteral("@frac(3,4)"), QStringLiteral("3"), QStringLiteral("4"))}));
 }
 
 } // namespace

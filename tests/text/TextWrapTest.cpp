@@ -1,5 +1,6 @@
-// Wrapping at a width with the line-breaking rules, and how the model keeps
-// wrapped lines through edits.
+// Wrapping at a width with the line-breaking rules, unwrapping (which never
+// joins a run to a label's fraction), and how the model keeps wrapped lines
+// through edits.
 #include "stream/MetaStream.h"
 #include "text/TextBlock.h"
 #include "text/TextFixture.h"
@@ -56,6 +57,21 @@ protected:
     TTextModel model = makeModel(measure);
     void SetUp() override { model.SetWrap({3, true, true}); }
 };
+
+TEST(UnwrapTest, ARunIsNeverJoinedToALabelFraction)
+{
+    // Runs of one look are joined, but never into a label's fraction item.
+    TTextLines lines;
+    for (const auto &[text, end] : {std::pair{"1", eaUnKnown}, {"@frac(2,3)", eaCustom}, {"c", eaUnKnown},
+                                    {"m", eaUnKnown}, {"", eaEof}})
+        lines.push_back({QString::fromUtf8(text), TStrAttr{0, end, 1.0f, 0.0f, TMetaFont()}});
+    unwrapLines(lines);
+    QStringList texts;
+    for (const TTextLine &line : lines)
+        texts.append(line.Text);
+    EXPECT_EQ(texts, (QStringList{"1", "@frac(2,3)", "cm"}));
+    EXPECT_EQ(lines[1].Attr.EOLAttr, eaCustom);
+}
 
 TEST_F(ModelWrapTest, TypingWrapsAndDeletingJoinsAgain)
 {
