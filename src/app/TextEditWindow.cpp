@@ -243,10 +243,27 @@ void TKvEditorWin::keyPressEvent(QKeyEvent *e)
                 return;
             }
             if (!readOnly)
-                FObj->EditInsert(typed);
+                Typed(typed);
+            return;
         }
     }
     Changed();
+}
+
+void TKvEditorWin::Typed(const QString &aText)
+{
+    // Typing repaints only the lines it changed (and the old caret).
+    const bool plain = !FObj->Box().Text().HasSelection() && !FObj->IsLabel() && FPreedit.isEmpty();
+    const TTextBox::TLayoutMark before = FObj->Box().Mark();
+    const QRect oldCaret = ToWidget(FObj->EditCaretRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    FObj->EditInsert(aText);
+    if (!plain) {
+        Changed();
+        return;
+    }
+    update(ToWidget(FObj->Box().ChangedRect(before)).toAlignedRect().adjusted(-2, -2, 2, 2) | oldCaret);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImSurroundingText | Qt::ImCursorPosition);
 }
 
 void TKvEditorWin::inputMethodEvent(QInputMethodEvent *e)
@@ -254,7 +271,7 @@ void TKvEditorWin::inputMethodEvent(QInputMethodEvent *e)
     if (!FObj)
         return;
     if (!e->commitString().isEmpty() && !FObj->Box().Spec().ReadOnly)
-        FObj->EditInsert(e->commitString());
+        FObj->EditInsert(e->commitString()); // the pre-edit goes too: the whole window repaints
     FPreedit = e->preeditString();
     FPreeditCursor = int(FPreedit.size());
     for (const QInputMethodEvent::Attribute &a : e->attributes())
@@ -404,7 +421,7 @@ void TKvEditorWin::Cut()
 void TKvEditorWin::Copy()
 {
     if (FObj && FObj->Box().Text().HasSelection())
-        QGuiApplication::clipboard()->setText(FObj->Box().Text().SelectedText());
+        QGuiApplication::clipboard()->setText(FObj->EditSelectedText());
 }
 
 void TKvEditorWin::Paste()

@@ -66,6 +66,8 @@ private:
     // After every edit: the window repaints and the input method learns
     // where the caret went.
     void Changed();
+    // Typed text goes in; what it changed repaints.
+    void Typed(const QString &aText);
     // Runs a dialog or menu without ending the edit when it takes the focus.
     void Modal(const std::function<void()> &aRun);
 

@@ -1,5 +1,7 @@
 #include "text/CharTables.h"
 
+#include <QStringList>
+
 #include "platform/Cp932.h"
 
 namespace mirtas::textchars {
@@ -65,5 +67,20 @@ bool isWordChar(QChar aChar)
     const char16_t u = aChar.unicode();
     return (u < 0x80 && (QChar::isLetterOrNumber(u) || u == u'_')) || (u >= u'０' && u <= u'９');
 }
+
+QString arithmeticGlyph(QChar aChar)
+{
+    static const QString letters = QStringLiteral("wtuiopasdfghjkxvbn");
+    static const QStringList signs = {
+        QStringLiteral("m"),      QStringLiteral("\u33A0"), QStringLiteral("\u33A2"), QStringLiteral("\u33A4"),
+        QStringLiteral("\u33A5"), QStringLiteral("\u3396"), QStringLiteral("\u3397"), QStringLiteral("\u2113"),
+        QStringLiteral("\u3398"), QStringLiteral("g"),      QStringLiteral("t"),      QStringLiteral("a"),
+        QStringLiteral("\u33CA"), QStringLiteral("\u3351"), QStringLiteral("\u3318"), QStringLiteral("\u3327"),
+        QStringLiteral("\u334D"), QStringLiteral("\u3314")};
+    const qsizetype at = letters.indexOf(aChar);
+    return at >= 0 ? signs[at] : QString(aChar);
+}
+
+bool isArithmeticFace(const QString &aFace) { return aFace.contains(QStringLiteral("mirtas"), Qt::CaseInsensitive); }
 
 } // namespace mirtas::textchars

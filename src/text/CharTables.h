@@ -18,6 +18,15 @@ const QString &legacySymbols();
 // The arithmetic-font letter for an old symbol code, or a null QChar.
 QChar legacyLetter(QChar aChar);
 
+// The arithmetic font keeps school unit signs under the Latin letters the
+// old symbol codes became (w t u i o p a s d f g h j k x v b n). The fonts
+// installed here have no such letters, so a run in the arithmetic font
+// shows each of them as this Unicode sign (the stored text keeps the
+// letter); any other character shows as it is.
+QString arithmeticGlyph(QChar aChar);
+// Whether aFace names the arithmetic font.
+bool isArithmeticFace(const QString &aFace);
+
 // Characters that may not begin a line: closing brackets, the Japanese
 // stops and commas, small kana, the prolonged sound mark, and the ASCII
 // closing punctuation.

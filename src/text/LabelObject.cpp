@@ -4,6 +4,7 @@
 #include "model/PaletteCategories.h"
 #include "platform/Canvas.h"
 #include "stream/MetaStream.h"
+#include "text/CharTables.h"
 #include "text/FractionDraw.h"
 #include "text/LabelItems.h"
 #include "text/TextBlock.h"
@@ -30,9 +31,15 @@ TMetaFont labelFont()
 
 // A plain item is set character by character, whatever it holds: each
 // character takes its advance in the item's font and the item's spacing.
+// (the arithmetic font's letters show as the unit signs they stand for).
+QString glyphOf(const TTextLine &aLine, QChar aChar)
+{
+    return textchars::isArithmeticFace(aLine.Attr.Font.Name()) ? textchars::arithmeticGlyph(aChar) : QString(aChar);
+}
+
 double charWidth(const QFontMetricsF &aMetrics, const TTextLine &aLine, QChar aChar)
 {
-    return aMetrics.horizontalAdvance(aChar) + aLine.Attr.CharExtra;
+    return aMetrics.horizontalAdvance(glyphOf(aLine, aChar)) + aLine.Attr.CharExtra;
 }
 
 double plainWidth(const TTextLine &aLine)
@@ -222,7 +229,7 @@ void TCustomLabel::PaintItems(QPainter &aPainter, const std::vector<TItemPlace> 
             if (inSelection)
                 aPainter.fillRect(QRectF(x, place.Rect.top(), w, place.Rect.height()), TTextDrawer::kHighlight);
             aPainter.setPen(inSelection ? TTextDrawer::kHighlightText : color);
-            aPainter.drawText(QPointF(x, place.Rect.top() + lower + metrics.ascent()), QString(line.Text[c]));
+            aPainter.drawText(QPointF(x, place.Rect.top() + lower + metrics.ascent()), glyphOf(line, line.Text[c]));
             x += w;
         }
     }

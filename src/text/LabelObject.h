@@ -23,6 +23,9 @@ public:
     void Import(const QString &aText, const TMetaFont *aFont = nullptr) override;
     // The items joined as written (fractions as their markup), trimmed.
     QString PlainText() const override;
+    bool IsLabel() const override { return true; }
+    // One line: the items' ends are not line breaks.
+    QString EditSelectedText() const override { return FBox.Text().SelectedText().remove(QLatin1Char('\n')); }
 
     // Where each item is drawn in the text frame at zoom 1: its index in
     // the box's lines and its rectangle (empty items are left out). The

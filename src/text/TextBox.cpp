@@ -152,6 +152,34 @@ QRectF TTextBox::CaretRect() const { return Drawer().CaretRect(FText.Caret()); }
 
 TCaretPos TTextBox::PosToIdx(const QPointF &aPoint) const { return Drawer().PosToIdx(aPoint); }
 
+TTextBox::TLayoutMark TTextBox::Mark() const
+{
+    const TTextDrawer &drawer = Drawer();
+    const QRectF caret = drawer.CaretRect(FText.Caret());
+    return {caret.top(), int(drawer.Lines().size()), drawer.TextHeight()};
+}
+
+QRectF TTextBox::ChangedRect(const TLayoutMark &aBefore) const
+{
+    const TTextDrawer &drawer = Drawer();
+    const std::vector<TLaidLine> &laid = drawer.Lines();
+    const QRectF caret = drawer.CaretRect(FText.Caret());
+    const double top = std::min(aBefore.Top, caret.top());
+    double bottom = FCanvasRect.bottom();
+    // The lines below stay where they were: repaint down to the end of the
+    // caret's paragraph only. Placement other than the top moves every line
+    // when the height changes, which the line count check covers.
+    if (int(laid.size()) == aBefore.Lines && drawer.TextHeight() == aBefore.Height) {
+        const int from = std::clamp(drawer.DisplayLineOf(FText.Caret()), 0, std::max(0, int(laid.size()) - 1));
+        for (int i = from; i < int(laid.size()); ++i) {
+            bottom = laid[size_t(i)].Top + laid[size_t(i)].Height;
+            if (endsParagraph(FText.Lines()[size_t(laid[size_t(i)].Last)].Attr.EOLAttr))
+                break;
+        }
+    }
+    return QRectF(QPointF(FCanvasRect.left(), top), QPointF(FCanvasRect.right(), std::max(top, bottom)));
+}
+
 void TTextBox::Draw(QPainter &aPainter, bool aSelection) const
 {
     const TTextDrawer &drawer = Drawer();

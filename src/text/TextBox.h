@@ -78,6 +78,18 @@ public:
     // The caret rectangle at the text's caret.
     QRectF CaretRect() const;
     TCaretPos PosToIdx(const QPointF &aPoint) const;
+    // Where the caret's display line is before an edit, and how many lines
+    // there are, so that the edit's repaint can be kept to what changed.
+    struct TLayoutMark {
+        double Top = 0.0;
+        int Lines = 0;
+        double Height = 0.0;
+    };
+    TLayoutMark Mark() const;
+    // The part of the box an edit since aBefore changed: from the caret's
+    // display line (before or after) to the end of its paragraph, or to the
+    // box's bottom when the lines below moved.
+    QRectF ChangedRect(const TLayoutMark &aBefore) const;
     // Paints the border (when set) and the text, clipped to the box, with
     // the selection's highlight when aSelection.
     void Draw(QPainter &aPainter, bool aSelection = true) const;

@@ -1,6 +1,7 @@
 #include "text/TextDraw.h"
 
 #include "platform/Color.h"
+#include "text/CharTables.h"
 #include "text/TextWrap.h"
 
 #include <QPainter>
@@ -155,11 +156,32 @@ void TTextDrawer::Paint(QPainter &aPainter, const TRange &aSelection) const
         aPainter.fillRect(rect, kHighlight);
     const TCaretPos selFirst = aSelection.First();
     const TCaretPos selLast = aSelection.Last();
+    // Only the lines the clip reaches are painted (a typed character
+    // repaints its own lines, not the whole box).
+    const bool clipped = aPainter.hasClipping();
+    const QRectF clip = clipped ? aPainter.clipBoundingRect() : QRectF();
     for (const TLaidLine &laid : FLaid) {
+        if (clipped && (clip.isEmpty() || laid.Top > clip.bottom() || laid.Top + laid.Height < clip.top()))
+            continue;
         double x = laid.Left;
         for (int k = laid.First; k <= laid.Last; ++k) {
             const TTextLine &line = FLines[size_t(k)];
             const TMetaFont &font = line.Attr.Font;
+            // The run's Qt fonts, made once (the main font and the
+            // arithmetic font of its digits).
+            std::vector<std::pair<int, QFont>> qtFonts;
+            int current = -1;
+            auto use = [&](int aIndex) {
+                if (aIndex == current)
+                    return;
+                auto it = std::find_if(qtFonts.begin(), qtFonts.end(), [&](const auto &f) { return f.first == aIndex; });
+                if (it == qtFonts.end()) {
+                    qtFonts.emplace_back(aIndex, font.QtFont(aIndex));
+                    it = qtFonts.end() - 1;
+                }
+                aPainter.setFont(it->second);
+                current = aIndex;
+            };
             for (int c = 0; c < int(line.Text.size()); ++c) {
                 const QChar ch = line.Text[c];
                 const double width = charAdvance(line, ch, FMeasure);
@@ -170,7 +192,10 @@ void TTextDrawer::Paint(QPainter &aPainter, const TRange &aSelection) const
                     const int index = font.FontOf(ch);
                     const TCaretPos at{k, c};
                     const bool selected = at >= selFirst && at < selLast;
-                    aPainter.setFont(font.QtFont(index));
+                    use(index);
+                    const std::vector<TFontInfo> &faces = font.LogFonts();
+                    if (std::size_t(index) < faces.size() && textchars::isArithmeticFace(faces[size_t(index)].Face))
+                        glyph = textchars::arithmeticGlyph(ch);
                     aPainter.setPen(selected ? kHighlightText : toQColor(index == 0 ? font.TxtColor : font.NumColor));
                     aPainter.drawText(QPointF(x, laid.Baseline()), glyph);
                 }

@@ -6,8 +6,11 @@
 #include "model/MetaFont.h"
 #include "text/TextTypes.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace mirtas {
@@ -41,10 +44,29 @@ public:
     virtual double CharWidth(const TMetaFont &aFont, QChar aChar) const = 0;
 };
 
-// Measures with the font's Qt font (needs a QGuiApplication).
+// Measures with the font's Qt font (needs a QGuiApplication). The widths
+// of each font are kept: building a Qt font for every character is what a
+// measure spends its time on.
 class TQtTextMeasure final : public ITextMeasure {
 public:
     double CharWidth(const TMetaFont &aFont, QChar aChar) const override;
+
+private:
+    struct TFontKey {
+        QString Face;
+        std::int32_t Height = 0;
+        std::uint8_t Style = 0;
+        int PixelsPerInch = 0;
+        friend bool operator==(const TFontKey &, const TFontKey &) = default;
+    };
+    struct TFontWidths {
+        TFontKey Key;
+        QFontMetricsF Metrics;
+        QHash<char16_t, double> Widths;
+    };
+    // A few fonts, the one used last first.
+    static constexpr std::size_t kFonts = 8;
+    mutable std::vector<std::shared_ptr<TFontWidths>> FFonts;
 };
 
 } // namespace mirtas

@@ -109,6 +109,8 @@ TCustomEditor::TCustomEditor(TMakeInfo2 &aInfo, const QRectF &aFrame, const TMet
     Param.Transparency = 0;
     Param.Coating = true;
     Param.Grabs = 8;
+    // The handles: four corners and four side middles.
+    EnsureGrabInfo().SetCount(Param.Grabs);
     FPolygon = textFrameOf(aFrame);
     FBox.Text().SetInputSettings(textObjDefaults().Input);
     TBoxSpec spec;

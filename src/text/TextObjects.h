@@ -108,6 +108,10 @@ public:
     virtual void EditMoveCaret(TCaretMove aMove, bool aExtend);
     // Editing ended: the object is rebuilt from its text.
     virtual void EditEnded();
+    // The selected text as the clipboard gets it.
+    virtual QString EditSelectedText() const { return FBox.Text().SelectedText(); }
+    // Whether the text is a label's items (laid out by the label, not the box).
+    virtual bool IsLabel() const { return false; }
 
     // ---- commands ----
     // "固有値" (the text), "レイアウト" (placement, line-break rule),

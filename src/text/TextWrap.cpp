@@ -3,13 +3,38 @@
 #include "text/CharTables.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace mirtas {
 
 double TQtTextMeasure::CharWidth(const TMetaFont &aFont, QChar aChar) const
 {
-    return QFontMetricsF(aFont.QtFont(aFont.FontOf(aChar))).horizontalAdvance(aChar);
+    const int index = aFont.FontOf(aChar);
+    const std::vector<TFontInfo> &fonts = aFont.LogFonts();
+    const std::size_t at = std::size_t(index) < fonts.size() ? std::size_t(index) : 0;
+    TFontKey key{fonts.empty() ? QString() : fonts[at].Face, aFont.Height(), fonts.empty() ? std::uint8_t(0) : fonts[at].Style,
+                 aFont.PixelsPerInch()};
+    auto it = std::find_if(FFonts.begin(), FFonts.end(), [&](const auto &f) { return f->Key == key; });
+    if (it == FFonts.end()) {
+        auto entry = std::make_shared<TFontWidths>(TFontWidths{std::move(key), QFontMetricsF(aFont.QtFont(index)), {}});
+        if (FFonts.size() >= kFonts)
+            FFonts.pop_back();
+        FFonts.insert(FFonts.begin(), std::move(entry));
+        it = FFonts.begin();
+    } else if (it != FFonts.begin()) {
+        std::rotate(FFonts.begin(), it, it + 1);
+        it = FFonts.begin();
+    }
+    TFontWidths &entry = **it;
+    auto w = entry.Widths.constFind(aChar.unicode());
+    if (w != entry.Widths.cend())
+        return *w;
+    const double width = textchars::isArithmeticFace(entry.Key.Face)
+        ? entry.Metrics.horizontalAdvance(textchars::arithmeticGlyph(aChar))
+        : entry.Metrics.horizontalAdvance(aChar);
+    entry.Widths.insert(aChar.unicode(), width);
+    return width;
 }
 
 double charAdvance(const TTextLine &aLine, QChar aChar, const ITextMeasure &aMeasure)

@@ -905,6 +905,9 @@ TEST_F(EndToEndTest, TypeATextBoxALabelWithAFractionAndThePageNote)
         ASSERT_NE(box, nullptr);
         const QPoint in = box->BoundsRect().center();
         click(surface, in);
+        // Selected, it shows its eight handles (a side middle among them).
+        const QRectF frame = box->FrameRect();
+        EXPECT_TRUE(program.handler()->GripGrabs()->PtInGrab(qRound(frame.right()), qRound(frame.center().y())));
         QTest::mouseDClick(surface, Qt::LeftButton, {}, in);
         TKvEditorWin *editor = program.textEdit().Window();
         ASSERT_NE(editor, nullptr);
@@ -985,6 +988,22 @@ TEST_F(EndToEndTest, TypeATextBoxALabelWithAFractionAndThePageNote)
         auto *noteObj = dynamic_cast<TCustomEditor *>(program.context().AuthorBook().GetSysObj(1));
         ASSERT_NE(noteObj, nullptr);
         EXPECT_EQ(noteObj->PlainText(), QStringLiteral("めあて：分数"));
+
+        // Typed into again and taken back with the authoring undo.
+        click(surface, in);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, in);
+        ASSERT_NE(program.textEdit().Window(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.textEdit().Window()->hasFocus(); }, 3000));
+        QTest::keyClick(program.textEdit().Window(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(program.textEdit().Window(), QStringLiteral("x"));
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(600, 500));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !program.textEdit().Window(); }, 3000));
+        EXPECT_EQ(dynamic_cast<TEditorObj *>(named(page, QStringLiteral("文字編集")))->PlainText(), QStringLiteral("3+4=7算数x"));
+        program.actions().Trigger(cmd::EditUndo);
+        box = dynamic_cast<TEditorObj *>(named(page, QStringLiteral("文字編集")));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->PlainText(), QStringLiteral("3+4=7算数"));
+        EXPECT_EQ(runsOf(*box), boxRuns);
 
         program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) { return file; };
         program.actions().Trigger(cmd::FileSaveAs1);

@@ -3,6 +3,8 @@
 #include "text/TextDraw.h"
 #include "text/TextFixture.h"
 
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <limits>
 
@@ -139,6 +141,42 @@ TEST(TextDraw, EmptyTextHasACaretAtTheTop)
     EXPECT_EQ(drawer.PosToIdx({50, 50}), (TCaretPos{0, 0}));
     EXPECT_EQ(drawer.CaretRect({0, 0}).topLeft(), QPointF(3, 4));
     EXPECT_TRUE(drawer.SelectionRects({{0, 0}, {0, 1}}).empty());
+}
+
+} // namespace
+} // namespace mirtas::test
+
+namespace mirtas::test {
+namespace {
+
+// The arithmetic font's letters show (and measure) as the unit signs they
+// stand for; the same letter in another font stays a letter.
+TEST(TextDraw, ArithmeticFontLettersShowAsUnitSigns)
+{
+    auto picture = [](const QString &aText, const QString &aFace) {
+        TTextLines lines{entry(aText, eaEof)};
+        lines[0].Attr.Font.SetName(aFace);
+        TQtTextMeasure measure;
+        TTextDrawer drawer(lines, measure);
+        drawer.SetGeometry({QRectF(0, 0, 200, 60), taLeftJustify, tlTop});
+        QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        drawer.Paint(p);
+        p.end();
+        return std::pair{image, drawer.Lines().empty() ? 0.0 : drawer.Lines()[0].Width};
+    };
+    const QString math = QStringLiteral("ms mirtas2.0");
+    for (const auto &[letter, sign] : {std::pair{QStringLiteral("p"), QStringLiteral("\u3396")},
+                                       std::pair{QStringLiteral("w"), QStringLiteral("m")},
+                                       std::pair{QStringLiteral("n"), QStringLiteral("\u3314")}}) {
+        const auto [asLetter, letterWidth] = picture(letter, math);
+        const auto [asSign, signWidth] = picture(sign, math);
+        EXPECT_EQ(asLetter, asSign) << letter.toStdString();
+        EXPECT_DOUBLE_EQ(letterWidth, signWidth) << letter.toStdString();
+    }
+    EXPECT_NE(picture(QStringLiteral("p"), QStringLiteral("ＭＳ ゴシック")).first,
+              picture(QStringLiteral("\u3396"), QStringLiteral("ＭＳ ゴシック")).first);
 }
 
 } // namespace
