@@ -7,6 +7,7 @@
 #include "media/RegisterMedia.h"
 #include "model/RegisterModel.h"
 #include "text/RegisterText.h"
+#include "tools/RegisterTools.h"
 #include "tracks/RegisterTracks.h"
 
 namespace mirtas {
@@ -19,6 +20,7 @@ void registerAllClasses(TObjClassList &aList)
     registerTrackClasses(aList);  // the lesson trace and the path shapes it leaves
     registerMediaClasses(aList);  // stamps, still pictures, sounds
     registerTextClasses(aList);   // text boxes, labels, old memos
+    registerToolClasses(aList);   // the classroom tools
 }
 
 void registerAllBehaviours(TClassBehaviours &aBehaviours)

@@ -19,7 +19,7 @@ constexpr std::int32_t kParamImageSize = 48;
 } // namespace
 
 TMakeInfo2::TMakeInfo2(TObjClassList &aClasses, const IClock &aClock)
-    : NameParent(aClock), FClasses(aClasses)
+    : NameParent(aClock), FClasses(aClasses), FClock(aClock)
 {
 }
 

@@ -17,6 +17,7 @@
 namespace mirtas {
 
 class IClock;
+class IScheduler;
 class TCanvas;
 class TCommonObj;
 class TCustomCompo;
@@ -47,6 +48,8 @@ public:
     void Construct(IPageSurface *aBase, TCanvas *aCanvas, IGrabHandle *aGrabHandle, TCustomCompo *aRoot);
 
     TObjClassList &ClassList() const { return FClasses; }
+    // The clock of the program (objects that run measure time on it).
+    const IClock &Clock() const { return FClock; }
     TSysInfo *SysInfo() const { return FSysInfo; }
     void SetSysInfo(TSysInfo *aSysInfo) { FSysInfo = aSysInfo; }
 
@@ -55,6 +58,9 @@ public:
     ILessonRecord *LessonRecord = nullptr;
     // The media services (not owned); none: pictures and sounds are not shown.
     IMediaServices *Media = nullptr;
+    // The scheduler the lesson's timers tick on (not owned); none: nothing
+    // runs on its own.
+    IScheduler *Scheduler = nullptr;
     // The text edit windows (not owned); none: text objects are not edited.
     ITextEditHost *TextEdit = nullptr;
     // True while a record being read tells its object the file name it
@@ -152,6 +158,7 @@ private:
     QString ReadClassName(TMetaStream &aStream);
 
     TObjClassList &FClasses;
+    const IClock &FClock;
     QHash<QString, bool> FRegisteredComposite; // answers of StoresChildList
     QByteArray FLastNameBytes;
     QString FLastName;
