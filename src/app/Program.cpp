@@ -4,6 +4,7 @@
 #include "app/AuthorForm.h"
 #include "app/TextEditHost.h"
 #include "app/TextEditWindow.h"
+#include "platform/QtScheduler.h"
 #include "app/BaseForm.h"
 #include "app/ButtonMediator.h"
 #include "app/ClassRegistry.h"
@@ -136,6 +137,8 @@ void TProgram::start()
 
     // The model: every class registered, the palette table applied.
     FContext = std::make_unique<TAppContext>(FClock, FMessages);
+    FScheduler = std::make_unique<TQtScheduler>();
+    FContext->MakeInfo().Scheduler = FScheduler.get();
     FContext->SysInfo().SetScreenScale(FScreen);
     registerAllClasses(FContext->ObjClassList());
     registerAllBehaviours(FBehaviours);

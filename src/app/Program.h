@@ -42,6 +42,7 @@ class ISoundDevice;
 class TPictureStores;
 class TPenSelctor;
 class TSpriteList;
+class IScheduler;
 class TTextEditHost;
 class TCommonObj;
 class TAppContext;
@@ -168,6 +169,8 @@ private:
     TDialogMessages FDialogs;
     IMessageService &FMessages;
     TSystemClock FClock;
+    // What the lesson's timers tick on; it outlives the books.
+    std::unique_ptr<IScheduler> FScheduler;
     // Qt's own dialogs (files, colours, printing) speak Japanese.
     std::unique_ptr<QTranslator> FQtTranslator;
     std::unique_ptr<TAppContext> FContext;

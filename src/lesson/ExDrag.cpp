@@ -8,6 +8,7 @@
 #include "model/CustomCompo.h"
 #include "model/CustomMaker.h"
 #include "model/DisplayNames.h"
+#include "model/Exe.h"
 #include "model/Link.h"
 #include "model/MetaObj.h"
 #include "model/MetaPage.h"
@@ -70,6 +71,9 @@ void TExDrag::Open(TCommonObj *aObj)
     if (!FObj || FDragging)
         return;
     FDragging = true;
+    // What runs on its own (a running clock) waits while it is dragged.
+    if (auto *ex = dynamic_cast<TDrawingExe *>(FObj->Ex()))
+        ex->StartDrag();
     FindPin();
     if (TAdsorb *adsorb = FGripGrabs.Adsorb())
         adsorb->Open(FObj);
@@ -133,6 +137,9 @@ void TExDrag::Close(bool)
             adsorb->Close(FPinRock == 1);
     if (FDragging && FExec.Sprites)
         FExec.Sprites->EndDrag(*FObj);
+    if (FDragging)
+        if (auto *ex = dynamic_cast<TDrawingExe *>(FObj->Ex()))
+            ex->EndDrag();
     FDragging = false;
     rebuild(*FObj);
     FHandler.View().InvalidateRect(FObj->BoundsRect().adjusted(-2, -2, 2, 2), true);

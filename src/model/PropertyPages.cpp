@@ -3,6 +3,7 @@
 #include "model/CommonObj.h"
 #include "model/CustomMaker.h"
 #include "model/DisplayNames.h"
+#include "model/ObjInfo.h"
 #include "model/ObjKinds.h"
 #include "platform/Color.h"
 
@@ -258,7 +259,23 @@ TPropPages CommonPages(const TCommonObj &aObj, bool aSeveral)
         object.Fields.push_back(h);
 
         QVariant own;
-        if (aObj.Value(valuenames::OwnValue.toString(), own) && own.isValid()) {
+        bool numeric = false;
+        if (aObj.Value(valuenames::OwnValue.toString(), own) && own.isValid() && !inSet(aObj.GetObjInfo().FormType, otText))
+            QLocale::c().toDouble(own.toString(), &numeric);
+        if (own.isValid() && !numeric) {
+            // A value that is not a number (a text, a time) is edited as text.
+            TPropField value = field({}, QStringLiteral("固有値"), TPropKind::Text);
+            value.Get = [](const TCommonObj &o) {
+                QVariant v;
+                o.Value(valuenames::OwnValue.toString(), v);
+                return QVariant(v.toString());
+            };
+            value.Set = [](TCommonObj &o, const QVariant &v) {
+                return o.Data(valuenames::OwnValue.toString(), v) ? QString()
+                                                                 : QStringLiteral("この値にはできません。");
+            };
+            object.Fields.push_back(value);
+        } else if (own.isValid()) {
             TPropField value = field({}, QStringLiteral("固有値"), TPropKind::Real);
             value.Min = 0.01;
             value.Max = 1e6;

@@ -1026,3 +1026,88 @@ TEST_F(EndToEndTest, TypeATextBoxALabelWithAFractionAndThePageNote)
     ASSERT_NE(noteObj, nullptr);
     EXPECT_EQ(noteObj->PlainText(), QStringLiteral("めあて：分数"));
 }
+
+// The first classroom tools placed from the 教具 palette: the ruler made
+// longer by its end handle reads more millimetres, the protractor and the
+// clock are placed, the clock is set running in its property box, and in
+// the lesson window it moves.
+TEST_F(EndToEndTest, PlaceTheRulerProtractorAndClockAndTheClockRunsInTheLesson)
+{
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TAuthorForm *window = program.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TBaseForm *surface = window->Surface();
+    TMetaPage *page = program.context().AuthorBook().WorkPage();
+    auto reading = [](TCommonObj *aObj) {
+        QVariant v;
+        aObj->Value(QStringLiteral("固有値"), v);
+        return v.toString();
+    };
+
+    // The ruler, dragged out; then made longer by its right end.
+    choose(program, QStringLiteral("教具"), QStringLiteral("定規"));
+    drag(surface, {60, 60}, {460, 124});
+    TCommonObj *ruler = named(page, QStringLiteral("定規"));
+    ASSERT_NE(ruler, nullptr);
+    const int before = reading(ruler).toInt();
+    EXPECT_GT(before, 50);
+    click(surface, inside(program, ruler));
+    ASSERT_EQ(program.handler()->ActiveObj(), ruler);
+    TGrabRect grabs;
+    static_cast<TDrawObj *>(ruler)->PolygonToGrab(grabs);
+    ASSERT_GE(grabs.size(), 6u);
+    const QPoint end(qRound(grabs[5].rx), qRound(grabs[5].ry));
+    drag(surface, end, end + QPoint(76, 0), 8);
+    EXPECT_NEAR(reading(ruler).toInt(), before + 20, 1) << reading(ruler).toStdString();
+
+    // The protractor by a click, the clock dragged out.
+    choose(program, QStringLiteral("教具"), QStringLiteral("分度器"));
+    click(surface, {300, 420});
+    ASSERT_NE(named(page, QStringLiteral("分度器")), nullptr);
+    choose(program, QStringLiteral("教具"), QStringLiteral("時計"));
+    drag(surface, {560, 240}, {740, 420});
+    TCommonObj *clock = named(page, QStringLiteral("時計"));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(reading(clock), QStringLiteral("03:00:00"));
+
+    // Set running in the property box: 時計 / 有効, 500 times as fast.
+    TPropertyForm *box = program.propertyBox();
+    const QPoint onClock = clock->BoundsRect().center() + QPoint(0, 40);
+    mouse(surface, QEvent::MouseButtonPress, onClock, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+    mouse(surface, QEvent::MouseButtonRelease, onClock, Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->Showing(); }, 3000));
+    auto *running = qobject_cast<QCheckBox *>(box->Editor(QStringLiteral("時計"), QStringLiteral("有効"), QStringLiteral("-実時間動作-")));
+    ASSERT_NE(running, nullptr);
+    QTest::mouseClick(running, Qt::LeftButton, {}, QPoint(8, running->height() / 2));
+    auto *speed = qobject_cast<QLineEdit *>(box->Editor(QStringLiteral("時計"), QStringLiteral("倍速(最大500)"), QStringLiteral("-実時間動作-")));
+    ASSERT_NE(speed, nullptr);
+    speed->selectAll();
+    QTest::keyClicks(speed, QStringLiteral("500"));
+    QTest::keyClick(speed, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTest::qWait(100);
+    if (!keep.isEmpty())
+        surface->grab().save(keep + QStringLiteral("/tools-page.png"));
+
+    // 実行: the lesson's clock moves on its own.
+    program.actions().Trigger(cmd::Execute);
+    ASSERT_TRUE(program.inLesson());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.lessonWindow()));
+    TCommonObj *running1 = nullptr;
+    for (TCommonObj *o : program.lessonBook()->WorkPage()->Objs())
+        if (o->Param.ObjName == QStringLiteral("時計"))
+            running1 = o;
+    ASSERT_NE(running1, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reading(running1) != QStringLiteral("03:00:00"); }, 5000))
+        << reading(running1).toStdString();
+    if (!keep.isEmpty()) {
+        QTest::qWait(300);
+        screenShot(keep + QStringLiteral("/tools-lesson.png"));
+    }
+    program.actions().Trigger(cmd::Authoring);
+    EXPECT_EQ(reading(clock), QStringLiteral("03:00:00"));
+}

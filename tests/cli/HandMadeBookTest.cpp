@@ -253,7 +253,7 @@ protected:
         pages = {
             page(2000, 0, QString(), {leaf(QStringLiteral("数直線"), 5000, QStringLiteral("star.emf"))}),
             page(2001, 1, QStringLiteral("2000"),
-                 {leaf(QStringLiteral("時計"), 5001), animator, leaf(QStringLiteral("はかり2Kg"), 5002),
+                 {leaf(QStringLiteral("温度計"), 5001), animator, leaf(QStringLiteral("はかり2Kg"), 5002),
                   leaf(QStringLiteral("天びん"), 5003)}),
             // Page 2 is shown over page 1.
             page(2002, 2, QStringLiteral("2001"), {leaf(QStringLiteral("はかり4Kg"), 5004)}),
@@ -308,7 +308,7 @@ TEST_F(HandMadeBookTest, OpensWithNothingLost)
         objects.emplace_back(o.toObject().value(QStringLiteral("text")).toString(),
                              o.toObject().value(QStringLiteral("id")).toInteger());
     const std::vector<std::pair<QString, qint64>> expected{
-        {QStringLiteral("時計"), 5001}, {QStringLiteral("アニメ編集"), 5010},
+        {QStringLiteral("温度計"), 5001}, {QStringLiteral("アニメ編集"), 5010},
         {QStringLiteral("はかり2Kg"), 5002}, {QStringLiteral("天びん"), 5003}};
     EXPECT_EQ(objects, expected);
     EXPECT_EQ(pagesRead[2].toObject().value(QStringLiteral("commonPage")).toInteger(), 2001);
