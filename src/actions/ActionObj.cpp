@@ -73,12 +73,13 @@ void TCustomActionObj::DrawPorts(TCanvas &aCanvas, const QRect &aBox, bool aIn, 
     painter.restore();
 }
 
-void TCustomActionObj::DrawBox(TCanvas &aCanvas, const QRect &aBox, TColor aLineColor, bool aFilledOut)
+void TCustomActionObj::DrawBox(TCanvas &aCanvas, const QRect &aBox, TColor aLineColor, bool aFilledOut, bool aIn,
+                               bool aOut)
 {
     QPainter &painter = aCanvas.painter();
     painter.save();
     aCanvas.setPen(aLineColor == clNone ? clBlack : aLineColor, 1);
-    DrawPorts(aCanvas, aBox, true, true, aFilledOut);
+    DrawPorts(aCanvas, aBox, aIn, aOut, aFilledOut);
     aCanvas.setBrush(clWhite);
     painter.drawRect(outlineOf(aBox.left(), aBox.top(), aBox.left() + aBox.width(), aBox.top() + aBox.height()));
     painter.restore();

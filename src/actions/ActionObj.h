@@ -42,8 +42,9 @@ public:
     // The in-port (a circle across the top edge) and the out-port (across
     // the bottom edge, filled in kMultiPortColor when aFilledOut).
     static void DrawPorts(TCanvas &aCanvas, const QRect &aBox, bool aIn, bool aOut, bool aFilledOut);
-    // Ports, then the box, in the line colour over white.
-    static void DrawBox(TCanvas &aCanvas, const QRect &aBox, TColor aLineColor, bool aFilledOut);
+    // Ports (those asked for), then the box, in the line colour over white.
+    static void DrawBox(TCanvas &aCanvas, const QRect &aBox, TColor aLineColor, bool aFilledOut, bool aIn = true,
+                        bool aOut = true);
 
     // The maker (TActMake) in both modes; executors come with the classes.
     void CreateMode(TSysMode aMode) override;

@@ -1,6 +1,7 @@
 #include "app/ClassRegistry.h"
 
 #include "actions/RegisterActions.h"
+#include "anim/RegisterAnim.h"
 #include "figures/RegisterFigures.h"
 #include "interact/AuthorStates.h"
 #include "interact/ClassBehaviours.h"
@@ -21,6 +22,7 @@ void registerAllClasses(TObjClassList &aList)
     registerMediaClasses(aList);  // stamps, still pictures, sounds
     registerTextClasses(aList);   // text boxes, labels, old memos
     registerToolClasses(aList);   // the classroom tools
+    registerAnimClasses(aList);   // the animator
 }
 
 void registerAllBehaviours(TClassBehaviours &aBehaviours)

@@ -380,6 +380,8 @@ void TExecForm::PagePaint(const QString &aTitle, const QString &aPageText)
     setWindowTitle(aTitle);
 }
 
+void TExecForm::SetStatusText(const QString &aText) { FStatus[1]->setText(aText); }
+
 QString TExecForm::StatusText(int aPanel) const
 {
     return aPanel >= 0 && aPanel < 2 ? FStatus[aPanel]->text() : QString();

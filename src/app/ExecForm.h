@@ -71,6 +71,8 @@ public:
     // Status panel 0 and the caption.
     void PagePaint(const QString &aTitle, const QString &aPageText);
     QString StatusText(int aPanel) const;
+    // Status panel 1: a word on what the lesson just did.
+    void SetStatusText(const QString &aText);
     // The home of the floating windows (aWidth wide): a strip along the tool
     // panel's inner edge, from the top of the page area down.
     QRect HomeRect(int aWidth = 0) const;

@@ -19,6 +19,7 @@
 #include "interact/AuthorHandler.h"
 #include "interact/PaletteRequest.h"
 #include "interact/ToolStates.h"
+#include "actions/PageControl.h"
 #include "animation/SpriteList.h"
 #include "lesson/ExecHandler.h"
 #include "lesson/LessonPalette.h"

@@ -43,6 +43,7 @@ class TPictureStores;
 class TPenSelctor;
 class TSpriteList;
 class IScheduler;
+class TPageControl;
 class TTextEditHost;
 class TCommonObj;
 class TAppContext;
@@ -147,7 +148,8 @@ private:
     void closeLessonPalettes();
     void fitLessonPage(QSize aPanel);
     void showLessonPage();
-    void gotoLessonPage(int aPage);
+    // Out of range: nothing. The current page is shown again only with aAgain.
+    void gotoLessonPage(int aPage, bool aAgain = false);
     void moveLessonObject(int aDx, int aDy);
     void refreshLessonPageList();
     void showLessonPageList(bool aSaved);
@@ -199,6 +201,8 @@ private:
     std::unique_ptr<TExecHandler> FExecHandler;
     std::unique_ptr<TLessonPaletteRequest> FLessonRequest;
     std::unique_ptr<TExUndo> FExUndo;
+    // Page actions, page buttons and page-open events of the lesson running.
+    std::unique_ptr<TPageControl> FPageControl;
     TPenSpec FDefaultPen; // red, 10 pixels, opaque
     QPointer<TPenSelctor> FPenSelector;
     QPointer<TColorPicker> FColorPicker;

@@ -15,6 +15,7 @@
 #include "app/PicButton.h"
 #include "app/PropertyForm.h"
 #include "app/UserAction.h"
+#include "actions/PageControl.h"
 #include "animation/SpriteList.h"
 #include "animation/TickSource.h"
 #include "interact/AuthorHandler.h"
@@ -210,9 +211,22 @@ bool TProgram::enterLesson()
     if (FUndo->Count() > 0)
         FActions->SetCloseDlgRequest(true);
     const int page = FContext->AuthorBook().GetPage();
+    // The page controller is there before the first page opens: its page
+    // events wait for the first idle moment, when the window is up.
+    FPageControl = std::make_unique<TPageControl>(FContext->MakeInfo().Scheduler);
+    FPageControl->Book = [this] { return inLesson() ? lessonBook() : nullptr; };
+    FPageControl->ShowPage = [this](int aPage) { gotoLessonPage(aPage, true); };
+    FPageControl->ResetPage = [this] { resetLessonPage(); };
+    FPageControl->OnStatus = [this](const QString &aText) {
+        if (FExecForm)
+            FExecForm->SetStatusText(aText);
+    };
+    FContext->MakeInfo().PageControl = FPageControl.get();
     try {
         FModeSwitch->ToLesson(page);
     } catch (const EModeSwitchError &e) {
+        FContext->MakeInfo().PageControl = nullptr;
+        FPageControl.reset();
         FMessages.error(e.Message);
         return false;
     }
@@ -311,6 +325,8 @@ void TProgram::leaveLesson()
     }
     FContext->MakeInfo().LessonRecord = nullptr;
     FExUndo.reset();
+    FContext->MakeInfo().PageControl = nullptr;
+    FPageControl.reset();
     FModeSwitch->ToAuthoring();
     if (FExecForm) {
         FLessonRect = FExecForm->geometry();
@@ -544,10 +560,10 @@ void TProgram::moveLessonObject(int aDx, int aDy)
     FExecSurface->update(obj->BoundsRect().adjusted(-2, -2, 2, 2));
 }
 
-void TProgram::gotoLessonPage(int aPage)
+void TProgram::gotoLessonPage(int aPage, bool aAgain)
 {
     TMetaBook *book = lessonBook();
-    if (!book || aPage < 1 || aPage >= book->PageCount() || aPage == book->GetPage())
+    if (!book || aPage < 1 || aPage >= book->PageCount() || (aPage == book->GetPage() && !aAgain))
         return;
     FExecHandler->ClearActive();
     if (FSprites)

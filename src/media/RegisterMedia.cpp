@@ -1,6 +1,7 @@
 #include "media/RegisterMedia.h"
 
 #include "media/Illust.h"
+#include "media/PageButtons.h"
 #include "media/SoundButton.h"
 #include "media/SoundPlay.h"
 #include "media/Stamp.h"
@@ -17,6 +18,7 @@ void registerMediaClasses(TObjClassList &aList)
     registerSoundClasses(aList);
     aList.Add(TActionStamp::ClassInfo());
     aList.Add(TSoundButton::ClassInfo());
+    registerPageButtonClasses(aList);
 }
 
 } // namespace mirtas

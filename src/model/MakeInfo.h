@@ -61,6 +61,9 @@ public:
     // The scheduler the lesson's timers tick on (not owned); none: nothing
     // runs on its own.
     IScheduler *Scheduler = nullptr;
+    // The lesson's page controller (not owned); none: page actions and
+    // page buttons do nothing.
+    IPageControl *PageControl = nullptr;
     // The text edit windows (not owned); none: text objects are not edited.
     ITextEditHost *TextEdit = nullptr;
     // True while a record being read tells its object the file name it

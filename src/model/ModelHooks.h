@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <cstdint>
 #include <vector>
 
 namespace mirtas {
@@ -126,6 +127,23 @@ public:
 class IMediaServices {
 public:
     virtual ~IMediaServices() = default;
+};
+
+// The lesson's page controller (implemented in the actions library, reached
+// through the maker context while a lesson runs). Requests never run inside
+// the handler that makes them: they wait for the program's next idle moment
+// and run one after the other.
+class IPageControl {
+public:
+    virtual ~IPageControl() = default;
+    // Turns to a page: aValue is a page number, or with aRelative an offset
+    // from the current page (0: the current page is reset).
+    virtual void GoTo(std::int64_t aValue, bool aRelative) = 0;
+    // Resets the current page to its state as the lesson began.
+    virtual void ClearPage() = 0;
+    // Starts each of aTargets (those not waiting already) with a walk of its
+    // own once the page change in hand is done.
+    virtual void StartOnPage(const std::vector<TCommonObj *> &aTargets) = 0;
 };
 
 // Keeps nothing: where changes go until a history is given.

@@ -243,12 +243,12 @@ class HandMadeBookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The animator ("アニメ編集") is a composite this build does not make;
+        // The tray ("OBJ台") is a composite this build does not make;
         // it holds a label and a user object ("オリジナル", another composite
         // not made here) with two parts, and a line of a class that is made.
         const QByteArray user = composite(leaf(QStringLiteral("オリジナル"), 5020),
                                           {leaf(QStringLiteral("オリジ入力"), 5021), leaf(QStringLiteral("はかり10Kg"), 5022)});
-        const QByteArray animator = composite(leaf(QStringLiteral("アニメ編集"), 5010),
+        const QByteArray animator = composite(leaf(QStringLiteral("OBJ台"), 5010),
                                               {leaf(QStringLiteral("はかり1Kg"), 5011), user, leaf(QStringLiteral("直線"), 5012)});
         pages = {
             page(2000, 0, QString(), {leaf(QStringLiteral("数直線"), 5000, QStringLiteral("star.emf"))}),
@@ -308,7 +308,7 @@ TEST_F(HandMadeBookTest, OpensWithNothingLost)
         objects.emplace_back(o.toObject().value(QStringLiteral("text")).toString(),
                              o.toObject().value(QStringLiteral("id")).toInteger());
     const std::vector<std::pair<QString, qint64>> expected{
-        {QStringLiteral("温度計"), 5001}, {QStringLiteral("アニメ編集"), 5010},
+        {QStringLiteral("温度計"), 5001}, {QStringLiteral("OBJ台"), 5010},
         {QStringLiteral("はかり2Kg"), 5002}, {QStringLiteral("天びん"), 5003}};
     EXPECT_EQ(objects, expected);
     EXPECT_EQ(pagesRead[2].toObject().value(QStringLiteral("commonPage")).toInteger(), 2001);

@@ -1,0 +1,283 @@
+#include "anim/Animator.h"
+
+#include "anim/AnimPlayer.h"
+#include "anim/KeyMotion.h"
+#include "anim/KeyRecord.h"
+#include "model/CustomMaker.h"
+#include "model/MakeInfo.h"
+#include "model/ObjectRecord.h"
+#include "model/PaletteCategories.h"
+#include "stream/MetaStream.h"
+
+#include <cmath>
+
+namespace mirtas {
+
+// ---- the stored layout ----
+
+TAnimatorBase::TAnimatorBase(TMakeInfo2 &aInfo) : TActContnr(aInfo)
+{
+    Param.ActType = setOf(awAnimate);
+    Param.Grabs = 0;
+}
+
+TAnimatorBase::~TAnimatorBase()
+{
+    // The player goes before the keys it reads.
+    SetEx(nullptr);
+    FKeys.clear();
+}
+
+TCommonObj *TAnimatorBase::KeyCopy(int aIdx) const
+{
+    return aIdx >= 0 && aIdx < KeyCount() ? FKeys[size_t(aIdx)].Copy.get() : nullptr;
+}
+
+std::int32_t TAnimatorBase::GetTime(int aIdx) const
+{
+    return aIdx >= 0 && aIdx < KeyCount() ? FKeys[size_t(aIdx)].Time : 0;
+}
+
+std::vector<int> TAnimatorBase::Times() const
+{
+    std::vector<int> times;
+    for (const TAnimKey &k : FKeys)
+        times.push_back(k.Time);
+    return times;
+}
+
+TRealPoint TAnimatorBase::GetPosition(int aIdx) const
+{
+    const TCommonObj *copy = KeyCopy(aIdx);
+    return copy ? copy->BCenter() : TRealPoint{};
+}
+
+TCommonObj *TAnimatorBase::GetVirtObj(std::int64_t aId) const
+{
+    for (const TAnimKey &k : FKeys)
+        if (k.Copy->Id() == aId)
+            return k.Copy.get();
+    return nullptr;
+}
+
+int TAnimatorBase::KeyIndexOf(const TCommonObj *aObj) const
+{
+    for (int i = 0; i < KeyCount(); ++i)
+        if (FKeys[size_t(i)].Copy.get() == aObj)
+            return i;
+    return -1;
+}
+
+TCommonObj *TAnimatorBase::PutKey(int aIdx, std::unique_ptr<TCommonObj> aCopy, std::int32_t aTime)
+{
+    if (!aCopy)
+        return nullptr;
+    aCopy->SetVisible(false);
+    TAnimKey key{std::move(aCopy), aTime < 0 ? anim::kDefaultKeyMs : aTime, {}};
+    TCommonObj *copy = key.Copy.get();
+    if (aIdx >= 0 && aIdx < KeyCount())
+        FKeys.insert(FKeys.begin() + aIdx, std::move(key));
+    else
+        FKeys.push_back(std::move(key));
+    return copy;
+}
+
+void TAnimatorBase::LoadChildList(TMetaStream &aStream)
+{
+    FKeys.clear();
+    TMakeInfo2::TNestGuard nest(Info());
+    if (aStream.remaining() < 4)
+        return;
+    const std::int32_t count = aStream.readInt32();
+    // Every key takes at least its length word: the bytes bound the loop.
+    for (std::int32_t i = 0; i < count; ++i) {
+        TKeyRead key = readKey(aStream, Info());
+        if (key.copy) {
+            TCommonObj *copy = PutKey(-1, std::move(key.copy), key.time);
+            if (copy->Maker()) {
+                copy->Maker()->SetCenter();
+                copy->Maker()->Close();
+            }
+        }
+        if (key.stop)
+            break;
+    }
+}
+
+void TAnimatorBase::SaveChildList(TMetaStream &aStream) const
+{
+    aStream.writeInt32(std::int32_t(FKeys.size()));
+    for (const TAnimKey &k : FKeys)
+        writeKey(aStream, *k.Copy, k.Time);
+}
+
+void TAnimatorBase::Move(const TRealPoint &aOffset)
+{
+    TActContnr::Move(aOffset);
+    if (!std::isfinite(aOffset.rx) || !std::isfinite(aOffset.ry))
+        return;
+    for (TAnimKey &k : FKeys)
+        k.Copy->Move(aOffset);
+}
+
+void TAnimatorBase::Scaling(double aRate, const TRealPoint &aOrg)
+{
+    TActContnr::Scaling(aRate, aOrg);
+    for (TAnimKey &k : FKeys)
+        k.Copy->Scaling(aRate, aOrg);
+}
+
+// ---- authoring ----
+
+TAnimator::TAnimator(TMakeInfo2 &aInfo) : TAnimatorBase(aInfo) {}
+
+const TObjInfo &TAnimator::ClassInfo()
+{
+    static const TObjInfo info = [] {
+        TObjInfo i = ClassInfoOf(1450, categories::Action.toString(), QStringLiteral("アニメ編集"),
+                                 setOf(otAction) | setOf(otAuthor), setOf(awAnimate), &MakeAs<TAnimator>);
+        i.Caption = QStringLiteral("アニメ");
+        i.Hint = QStringLiteral("アニメーションの作成");
+        i.FilePath = QStringLiteral("func_anima.jpg");
+        return i;
+    }();
+    return info;
+}
+
+TCommonObj *TAnimator::AddNewObj(std::unique_ptr<TCommonObj> aObj, std::int32_t aTime)
+{
+    TCommonObj *copy = PutKey(-1, std::move(aObj), aTime);
+    if (copy && copy->Maker())
+        copy->Maker()->Close();
+    return copy;
+}
+
+TCommonObj *TAnimator::InsertNewObj(int aIdx, std::unique_ptr<TCommonObj> aObj, std::int32_t aTime)
+{
+    return PutKey(aIdx, std::move(aObj), aTime);
+}
+
+TCommonObj *TAnimator::AddVirtObj(const TRealPoint &aPos)
+{
+    const TCommonObj *base = FKeys.empty() ? Target() : FKeys.back().Copy.get();
+    if (!base || !std::isfinite(aPos.rx) || !std::isfinite(aPos.ry))
+        return nullptr;
+    std::unique_ptr<TCommonObj> copy = base->CopySelf();
+    if (!copy)
+        return nullptr;
+    Info().CreateName(*copy);
+    copy->Name = QStringLiteral("仮想") + copy->Name;
+    const TRealPoint c = copy->BCenter();
+    copy->Move({aPos.rx - c.rx, aPos.ry - c.ry});
+    copy->ReMake();
+    return AddNewObj(std::move(copy), anim::kDefaultKeyMs);
+}
+
+void TAnimator::SetTime(int aIdx, std::int32_t aValue)
+{
+    if (aIdx >= 0 && aIdx < KeyCount() && aValue >= 0)
+        FKeys[size_t(aIdx)].Time = aValue;
+}
+
+bool TAnimator::DeleteKey(int aIdx)
+{
+    if (aIdx < 0 || aIdx >= KeyCount())
+        return false;
+    FKeys.erase(FKeys.begin() + aIdx);
+    return true;
+}
+
+TCommonObj *TAnimator::ActiveVirt(int aId) const
+{
+    const int n = KeyCount();
+    for (int i = 0; i < n; ++i)
+        if (FKeys[size_t(i)].Copy->GetVisible())
+            return FKeys[size_t((((i + aId) % n) + n) % n)].Copy.get();
+    return nullptr;
+}
+
+TRealPoint TAnimator::RotateCenter() const
+{
+    const TCommonObj *t = Target();
+    const TRealPoint c = t ? t->BCenter() : TRealPoint{};
+    return {c.rx + ActParam.MovePosX, c.ry + ActParam.MovePosY};
+}
+
+void TAnimator::SetRotateCenter(const TRealPoint &aValue)
+{
+    const TCommonObj *t = Target();
+    const TRealPoint c = t ? t->BCenter() : TRealPoint{};
+    ActParam.MovePosX = aValue.rx - c.rx;
+    ActParam.MovePosY = aValue.ry - c.ry;
+}
+
+void TAnimator::SetLinkedObj(TCommonObj *aValue)
+{
+    if (!aValue)
+        FreeKeys();
+    TAnimatorBase::SetLinkedObj(aValue);
+    if (!aValue)
+        ReMake();
+}
+
+// ---- lessons ----
+
+TAnimatex::TAnimatex(TMakeInfo2 &aInfo) : TAnimatorBase(aInfo) {}
+
+const TObjInfo &TAnimatex::ClassInfo()
+{
+    static const TObjInfo info = ClassInfoOf(-1, categories::Action.toString(), QStringLiteral("アニメ編集"),
+                                             setOf(otAction) | setOf(otExec), setOf(awAnimate), &MakeAs<TAnimatex>);
+    return info;
+}
+
+void TAnimatex::CreateMode(TSysMode aMode)
+{
+    TAnimatorBase::CreateMode(aMode);
+    if (aMode == smExec)
+        SetEx(std::make_unique<TAnimPlayer>(*this));
+}
+
+TAnimPlayer *TAnimatex::Player() const { return static_cast<TAnimPlayer *>(Ex()); }
+
+void TAnimatex::Open(int aPNo)
+{
+    TAnimatorBase::Open(aPNo);
+    Param.ActType |= setOf(atShow) | setOf(atRotate);
+    FVisible = true;
+    if (TAnimPlayer *p = Player())
+        p->Prepare();
+}
+
+void TAnimatex::Close()
+{
+    if (TAnimPlayer *p = Player())
+        p->Leave();
+    TAnimatorBase::Close();
+}
+
+void TAnimatex::LoadChildList(TMetaStream &aStream)
+{
+    TAnimatorBase::LoadChildList(aStream);
+    for (TAnimKey &k : FKeys) {
+        TMetaStream image;
+        writeObject(image, *k.Copy);
+        k.Stored = image.data();
+    }
+}
+
+std::unique_ptr<TCommonObj> TAnimatex::FreshKey(int aIdx) const
+{
+    if (aIdx < 0 || aIdx >= KeyCount())
+        return nullptr;
+    TMetaStream image(FKeys[size_t(aIdx)].Stored);
+    std::unique_ptr<TCommonObj> copy = readObject(image, Info()).obj;
+    if (copy) {
+        Info().CreateName(*copy);
+        if (copy->Maker())
+            copy->Maker()->SetCenter();
+    }
+    return copy;
+}
+
+} // namespace mirtas

@@ -1,0 +1,14 @@
+#include "anim/RegisterAnim.h"
+
+#include "anim/Animator.h"
+#include "model/AClassList.h"
+
+namespace mirtas {
+
+void registerAnimClasses(TObjClassList &aList)
+{
+    aList.Add(TAnimator::ClassInfo());
+    aList.Add(TAnimatex::ClassInfo());
+}
+
+} // namespace mirtas
