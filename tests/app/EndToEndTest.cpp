@@ -1111,3 +1111,59 @@ TEST_F(EndToEndTest, PlaceTheRulerProtractorAndClockAndTheClockRunsInTheLesson)
     program.actions().Trigger(cmd::Authoring);
     EXPECT_EQ(reading(clock), QStringLiteral("03:00:00"));
 }
+
+// A next-page button placed from the palette turns the lesson to the next
+// page when a pupil clicks it.
+TEST_F(EndToEndTest, APageButtonTurnsTheLessonPage)
+{
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    {
+        // The program's stamp library beside it (the button's picture).
+        const QDir library(QStringLiteral(MIRTAS_STAMPS));
+        for (const QString &sub : library.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString &f : QDir(library.filePath(sub)).entryList(QDir::Files)) {
+                QDir().mkpath(root.filePath(QStringLiteral("bin/Stamp/") + sub));
+                QFile::copy(library.filePath(sub + QLatin1Char('/') + f),
+                            root.filePath(QStringLiteral("bin/Stamp/") + sub + QLatin1Char('/') + f));
+            }
+        QFile::copy(library.filePath(QStringLiteral("question.svg")), root.filePath(QStringLiteral("bin/Stamp/question.svg")));
+    }
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TAuthorForm *window = program.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TBaseForm *surface = window->Surface();
+    TAuthorBook &book = program.context().AuthorBook();
+
+    // A second page; back on the first, the button.
+    program.actions().Trigger(cmd::AddPage);
+    ASSERT_EQ(book.PageCount(), 3);
+    program.actions().GotoPage(1);
+    ASSERT_EQ(book.GetPage(), 1);
+    choose(program, QStringLiteral("機能"), QStringLiteral("次ページボタン"));
+    click(surface, {400, 300});
+    TCommonObj *button = named(book.WorkPage(), QStringLiteral("次ページボタン"));
+    ASSERT_NE(button, nullptr);
+
+    program.actions().Trigger(cmd::Execute);
+    ASSERT_TRUE(program.inLesson());
+    TExecForm *lesson = program.lessonWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lesson));
+    ASSERT_EQ(program.lessonBook()->GetPage(), 1);
+    const double zoom = program.context().SysInfo().Zoom();
+    const QPoint at(int(button->BoundsRect().center().x() * zoom), int(button->BoundsRect().center().y() * zoom));
+    if (!keep.isEmpty()) {
+        QTest::qWait(200);
+        lesson->Surface()->grab().save(keep + QStringLiteral("/page-button-page1.png"));
+    }
+    click(lesson->Surface(), at);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.lessonBook()->GetPage() == 2; }, 3000))
+        << program.lessonBook()->GetPage();
+    if (!keep.isEmpty()) {
+        QTest::qWait(200);
+        screenShot(keep + QStringLiteral("/page-button-lesson.png"));
+    }
+    program.actions().Trigger(cmd::Authoring);
+}
