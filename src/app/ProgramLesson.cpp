@@ -14,6 +14,8 @@
 #include "app/PenSelector.h"
 #include "app/PicButton.h"
 #include "app/PropertyForm.h"
+#include "app/TextEditHost.h"
+#include "app/TextEditWindow.h"
 #include "app/UserAction.h"
 #include "actions/PageControl.h"
 #include "animation/SpriteList.h"
@@ -194,6 +196,9 @@ bool TProgram::enterLesson()
 {
     if (inLesson())
         return true;
+    // A text being typed goes into the book before it is run.
+    if (FTextEdit)
+        FTextEdit->EndAll();
     QAction *execute = FActions->Action(cmd::Execute);
     execute->setEnabled(false);
     FSurface->setLoading(true);

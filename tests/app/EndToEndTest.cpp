@@ -1008,6 +1008,21 @@ TEST_F(EndToEndTest, TypeATextBoxALabelWithAFractionAndThePageNote)
         program.commands().AskFileName = [&](TAuthorCommands::TFileAsk, const QString &, const QString &) { return file; };
         program.actions().Trigger(cmd::FileSaveAs1);
         ASSERT_TRUE(QFileInfo::exists(file));
+
+        // Run while typing: the text typed so far goes into the lesson.
+        click(surface, in);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, in);
+        ASSERT_NE(program.textEdit().Window(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program.textEdit().Window()->hasFocus(); }, 3000));
+        QTest::keyClick(program.textEdit().Window(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(program.textEdit().Window(), QStringLiteral("!"));
+        program.actions().Trigger(cmd::Execute);
+        ASSERT_TRUE(program.inLesson());
+        EXPECT_EQ(program.textEdit().Window(), nullptr);
+        auto *run = dynamic_cast<TCustomEditor *>(named(program.lessonBook()->WorkPage(), QStringLiteral("文字編集")));
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->PlainText(), QStringLiteral("3+4=7算数!"));
+        program.actions().Trigger(cmd::Authoring);
     }
 
     // Opened again: the same text in the same runs, the fraction, the note.
