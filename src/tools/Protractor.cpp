@@ -195,13 +195,10 @@ const TObjInfo &TProtractor::ClassInfo()
 void TProtractor::SetOwnHandles()
 {
     EnsureHandleCount(*this, kGrabs);
-    TGrabInfo &grabs = EnsureGrabInfo();
-    for (int i = 0; i < kGrabs; ++i) {
-        // The top and the base ends are zones of their own; the centre is a
-        // plain round handle.
-        grabs.SetGrabForm(i, i == gCentre ? gfCircle : gfOwn);
-        grabs.SetGrabMode(i, TGrabMode(grabs.GetGrabMode(i) | grabMode(gmShow)));
-    }
+    // The top and the base ends are zones of their own; the centre is a
+    // plain round handle.
+    for (int i = 0; i < kGrabs; ++i)
+        ShowHandle(i, i == gCentre ? gfCircle : gfOwn);
 }
 
 void TProtractor::CreateMode(TSysMode aMode)

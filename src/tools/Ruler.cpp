@@ -162,11 +162,8 @@ const TObjInfo &TRuler::ClassInfo()
 void TRuler::SetOwnHandles()
 {
     EnsureHandleCount(*this, kGrabs);
-    TGrabInfo &grabs = EnsureGrabInfo();
-    for (const int end : {kLeftEnd, kRightEnd}) {
-        grabs.SetGrabForm(end, gfOwn);
-        grabs.SetGrabMode(end, TGrabMode(grabs.GetGrabMode(end) | grabMode(gmShow)));
-    }
+    for (const int end : {kLeftEnd, kRightEnd})
+        ShowHandle(end, gfOwn);
 }
 
 void TRuler::CreateMode(TSysMode aMode)

@@ -29,6 +29,13 @@ void TToolObj::ZMDrawObj(TCanvas &aCanvas, const TGrabRect &aPolygon, double aZo
     ScaleDrawObj(aCanvas, aPolygon, aZoom * SystemZoom());
 }
 
+void TToolObj::ShowHandle(int aGrab, TGrabType aForm)
+{
+    TGrabInfo &grabs = EnsureGrabInfo();
+    grabs.SetGrabForm(aGrab, aForm);
+    grabs.SetGrabMode(aGrab, TGrabMode(grabs.GetGrabMode(aGrab) | grabMode(gmShow)));
+}
+
 bool TToolObj::PtInOwnGrab(int aIndex, const QPoint &aPoint) const
 {
     const std::optional<TGrabRect> zone = OwnZone(aIndex);

@@ -5,6 +5,7 @@
 // they measure in true millimetres of the screen, and their reading is the
 // own value ("固有値"). A tool is a short class of what is its own: its
 // points, its drawing at a zoom, its handles and its reading.
+#include "model/GrabInfo.h"
 #include "model/MetaObj.h"
 #include "model/ModelHooks.h"
 #include "platform/GeomTypes.h"
@@ -35,6 +36,10 @@ public:
     bool PtInOwnGrab(int aIndex, const QPoint &aPoint) const override;
     void DrawOwnGrab(TCanvas &, int) const override {}
     QRect OwnGrabRect(int) const override { return QRect(); }
+
+    // Handle aGrab takes the form aForm and is always shown (the tools' big
+    // handles are part of what the pupil sees).
+    void ShowHandle(int aGrab, TGrabType aForm);
 
     // ---- the screen's scale ----
     // Screen pixels per millimetre at zoom 1 (96 dpi without a screen).
