@@ -3,12 +3,14 @@
 #include "anim/Animator.h"
 #include "animation/AmmTimer.h"
 #include "animation/TickSource.h"
+#include "media/Stamp.h"
 #include "model/CustomCompo.h"
 #include "model/CustomMaker.h"
 #include "model/MakeInfo.h"
 #include "model/ObjectRecord.h"
 #include "platform/GeomFunc.h"
 #include "stream/MetaStream.h"
+#include "undo/ExUndo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,44 @@ namespace mirtas {
 namespace {
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0.0; }
+
+// The lesson history's record of the page as it was before a run.
+constexpr int kRunPageKept = 108;
+
+TExUndo *lessonHistory(const TMakeInfo2 &aInfo) { return dynamic_cast<TExUndo *>(aInfo.LessonRecord); }
+
+// The point a container is carried by: the first outline point of its
+// first part that has one (the parts are what is drawn), else its own
+// first point, else its centre.
+bool partAnchor(const TCommonObj &aObj, TRealPoint &aAt, int aDepth)
+{
+    if (const TCustomCompo *compo = aObj.AsCompo(); compo && aDepth < kMaxNesting)
+        for (const TCommonObj *child : compo->Objs())
+            if (partAnchor(*child, aAt, aDepth + 1))
+                return true;
+    if (aObj.Points().empty())
+        return false;
+    aAt = aObj.Points().front();
+    return true;
+}
+
+TRealPoint anchorOf(const TCommonObj &aObj)
+{
+    TRealPoint at = aObj.BCenter();
+    partAnchor(aObj, at, 0);
+    return at;
+}
+
+// Turns an object with a representation through its handle points.
+void turnThrough(TCommonObj &aObj, const TRealPoint &aCentre, double aAngle)
+{
+    IRepresent *repre = aObj.AsRepresent();
+    if (!repre || aAngle == 0.0 || !std::isfinite(aAngle))
+        return;
+    TGrabRect grabs;
+    repre->PolygonToGrab(grabs);
+    repre->GrabToPolygon(RotateAbout(grabs, aCentre, aAngle));
+}
 
 } // namespace
 
@@ -52,9 +92,11 @@ TAnimPlayer::~TAnimPlayer()
             Info().Scheduler->postIdle([timer = FTimer] {});
     }
     DropMoving();
+    ReleaseHistory();
     Unwatch(FTargetObj);
     Unwatch(FRoot);
     Unwatch(FResting);
+    Unwatch(FTracer.Trace());
 }
 
 TAnimPlayer::TState TAnimPlayer::State() const
@@ -89,6 +131,8 @@ void TAnimPlayer::ObjectGone(const TCommonObj *aObj)
     }
     if (aObj == FResting)
         FResting = nullptr;
+    if (aObj == FTracer.Trace())
+        FTracer.Forget();
     if (aObj == FRoot) {
         FRoot = nullptr;
         Abandon();
@@ -103,6 +147,9 @@ void TAnimPlayer::Prepare()
     Unwatch(FTargetObj);
     FTargetObj = target;
     Watch(FTargetObj);
+    Unwatch(FTracer.Trace());
+    FTracer.Create(FTargetObj ? FTargetObj->LinkedObj() : nullptr);
+    Watch(FTracer.Trace());
 }
 
 void TAnimPlayer::Leave()
@@ -136,6 +183,35 @@ void TAnimPlayer::Halt()
         FTimer->Halt();
 }
 
+void TAnimPlayer::StartDrag() { FAnim.ResetOffset(); }
+
+void TAnimPlayer::EndDrag()
+{
+    // The working copy is made from the target at every start, so only the
+    // keys need to follow.
+    FAnim.MoveStoredKeys(FAnim.Offset());
+    FAnim.ResetOffset();
+}
+
+void TAnimPlayer::HoldHistory()
+{
+    if (FHistoryHeld)
+        return;
+    if (TExUndo *history = lessonHistory(Info())) {
+        history->StartParara(kRunPageKept);
+        FHistoryHeld = true;
+    }
+}
+
+void TAnimPlayer::ReleaseHistory()
+{
+    if (!FHistoryHeld)
+        return;
+    FHistoryHeld = false;
+    if (TExUndo *history = lessonHistory(Info()))
+        history->StopParara(kRunPageKept);
+}
+
 void TAnimPlayer::Start()
 {
     if (FInTick == 0) {
@@ -162,6 +238,8 @@ void TAnimPlayer::StartNow()
     TCustomCompo *root = FAnim.Parent();
     if (!root)
         return;
+    // A restart from a pause keeps the hold its run took.
+    HoldHistory();
     if (FTimer)
         FTimer->Stop();
     DropMoving();
@@ -195,6 +273,7 @@ void TAnimPlayer::StartNow()
     FTurnPerTick = anim::TurnPerTick(FAnim.Times(), angle);
     FEnded = false;
     FStepNo = 0;
+    FTracer.Reset();
     if (!SetUpStep(0)) {
         Abandon();
         return;
@@ -233,11 +312,13 @@ bool TAnimPlayer::SetUpStep(int aStep)
     FStepEnd = FAnim.FreshKey(aStep);
     if (!moving || !FStepEnd)
         return false;
+    FTracer.BeginPos(FStepEnd->BCenter(), moving->BCenter());
     FRate = 1.0 / ticks;
     if (moving->AsCompo()) {
-        // Containers move as a whole: the way of their centre.
-        const TRealPoint a = moving->BCenter(), b = FStepEnd->BCenter();
-        FMotion = anim::TStepMotion::Between({a}, {b});
+        // Containers move as a whole, by the way of their first point.
+        FMotion = anim::TStepMotion::Between({anchorOf(*moving)}, {anchorOf(*FStepEnd)});
+        FCompoShift = {};
+        FCompoTurn = 0.0;
     } else {
         FMotion = anim::TStepMotion::Between(moving->Points(), FStepEnd->Points());
     }
@@ -262,23 +343,55 @@ void TAnimPlayer::ApplyRate(double aRate, std::int64_t aTicks)
     if (!FMoving || !FStepEnd)
         return;
     if (FMoving->AsCompo()) {
-        const TGrabRect at = FMotion.At(aRate);
-        const TRealPoint now = FMoving->BCenter();
-        FMoving->Move({at[0].rx - now.rx, at[0].ry - now.ry});
+        ApplyToContainer(aRate, aTicks);
         return;
     }
+    if (aRate > 0.5)
+        FlipStamp();
     TGrabRect points = FMotion.At(aRate);
-    if (FTurning) {
-        const TRealPoint centre{FTurnFrom.rx + aRate * (FTurnTo.rx - FTurnFrom.rx),
-                                FTurnFrom.ry + aRate * (FTurnTo.ry - FTurnFrom.ry)};
-        points = RotateAbout(points, centre, double(aTicks) * FTurnPerTick + FTurnBefore);
-    }
+    const TRealPoint centre{FTurnFrom.rx + aRate * (FTurnTo.rx - FTurnFrom.rx),
+                            FTurnFrom.ry + aRate * (FTurnTo.ry - FTurnFrom.ry)};
+    const double angle = FTurning ? double(aTicks) * FTurnPerTick + FTurnBefore : 0.0;
+    if (FTurning)
+        points = RotateAbout(points, centre, angle);
+    FTracer.Move(aRate, centre, angle);
     FMoving->SetPoints(std::move(points));
     FMoving->Param.FaceColor = anim::BlendColor(FFaceFrom, FStepEnd->Param.FaceColor, aRate);
     FMoving->Param.LineColor = anim::BlendColor(FLineFrom, FStepEnd->Param.LineColor, aRate);
     if (FMoving->Maker())
         FMoving->Maker()->SetCenter();
     FMoving->ReMake();
+}
+
+void TAnimPlayer::ApplyToContainer(double aRate, std::int64_t aTicks)
+{
+    // What the time asks for, less what was given: a dropped or late tick
+    // and a pause leave no drift.
+    const TRealPoint way = FMotion.Way.empty() ? TRealPoint{} : FMotion.Way.front();
+    const TRealPoint want{aRate * way.rx, aRate * way.ry};
+    FMoving->Move({want.rx - FCompoShift.rx, want.ry - FCompoShift.ry});
+    FCompoShift = want;
+    // It turns in place; at the start of a step by all the turn before it.
+    if (FTurning && FMoving->AsRepresent()) {
+        const double turn = double(aTicks) * FTurnPerTick + FTurnBefore;
+        turnThrough(*FMoving, FMoving->BCenter(), turn - FCompoTurn);
+        FCompoTurn = turn;
+    }
+    if (FMoving->Maker())
+        FMoving->Maker()->SetCenter();
+    FMoving->ReMake();
+}
+
+void TAnimPlayer::FlipStamp()
+{
+    auto *stamp = dynamic_cast<TCustomStamp *>(FMoving);
+    if (!stamp || !FStepEnd)
+        return;
+    const TTransform now = stamp->Param.transform(), end = FStepEnd->Param.transform();
+    if (inSet(now, tfLineSym) != inSet(end, tfLineSym))
+        stamp->ReverseObj();
+    if (inSet(now, tfUpend) != inSet(end, tfUpend))
+        stamp->TurnUpside();
 }
 
 void TAnimPlayer::Tick()
@@ -326,14 +439,19 @@ void TAnimPlayer::Finish()
     if (FTimer)
         FTimer->Stop();
     DropMoving();
+    ReleaseHistory();
+    FTracer.EndAnim();
     FEnded = true;
     if (!FStepEnd || !FRoot)
         return;
     std::unique_ptr<TCommonObj> last = std::move(FStepEnd);
-    if (FTurning && !last->AsCompo()) {
+    const double angle = finiteOr0(FAnim.ActParam.Angle);
+    if (FTurning && last->AsCompo()) {
+        turnThrough(*last, last->BCenter(), angle);
+    } else if (FTurning) {
         const TRealPoint c = last->BCenter();
         const TRealPoint centre{c.rx + finiteOr0(FAnim.ActParam.MovePosX), c.ry + finiteOr0(FAnim.ActParam.MovePosY)};
-        last->SetPoints(RotateAbout(last->Points(), centre, finiteOr0(FAnim.ActParam.Angle)));
+        last->SetPoints(RotateAbout(last->Points(), centre, angle));
     }
     last->SetVisible(inSet(last->Param.ActType, atShow));
     if (last->Maker())
@@ -358,6 +476,8 @@ void TAnimPlayer::Abandon()
 {
     if (FTimer)
         FTimer->Stop();
+    ReleaseHistory();
+    // The trace is not told: what went may be the page it draws on.
     FStepEnd.reset();
     FEnded = true;
 }

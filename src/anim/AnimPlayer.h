@@ -9,7 +9,11 @@
 //
 // The player changes nothing but the lesson page it plays on: the moving
 // object and the resting copy are made afresh from stored records, and the
-// target is only hidden.
+// target is only hidden. A container moves rigidly (its parts keep their
+// places towards each other); a stamp flips at half of a step whose end key
+// is mirrored. While a run lasts the lesson history keeps the page as it was
+// before and records nothing else.
+#include "anim/AnimTrace.h"
 #include "anim/KeyMotion.h"
 #include "model/Exe.h"
 #include "model/ModelHooks.h"
@@ -53,6 +57,12 @@ public:
 
     bool OnOff(TExeType) override { return false; }
     bool ActRotate(const TActParam &) override { return false; }
+    // The animator is carried along by a drag (its container is dragged):
+    // StartDrag forgets the offset gathered so far, EndDrag moves every
+    // stored key by the offset gathered since, so the next step and the
+    // next run play where the animator was put.
+    void StartDrag() override;
+    void EndDrag() override;
 
 protected:
     // Without an action, or with one: a run in progress pauses or resumes
@@ -77,6 +87,15 @@ private:
     void DropMoving();
     // Stops without placing anything: the target or the page went.
     void Abandon();
+    // The lesson history keeps the page and pauses for the run; it resumes
+    // on every way the run ends.
+    void HoldHistory();
+    void ReleaseHistory();
+    // One tick of a container: moved and turned by what the time since the
+    // step started asks for beyond what it was given already.
+    void ApplyToContainer(double aRate, std::int64_t aTicks);
+    // A stamp past half of its step takes the end key's mirroring.
+    void FlipStamp();
     // Puts aObj into the container, before the target when their priorities
     // are equal; answers it.
     TCommonObj *PutIntoRoot(std::unique_ptr<TCommonObj> aObj);
@@ -89,6 +108,7 @@ private:
     std::unique_ptr<TCommonObj> FStepEnd; // the key copy that ends the step
     TCommonObj *FResting = nullptr;      // in FRoot after a run (watched)
     QByteArray FTargetRecord;
+    TAnimTrace FTracer; // the trace object is watched
 
     std::shared_ptr<TAmmTimer> FTimer;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
@@ -104,6 +124,10 @@ private:
     TColor FFaceFrom = 0, FLineFrom = 0;
     bool FTurning = false;
     bool FEnded = false;
+    bool FHistoryHeld = false;
+    // A container in this step: the move and the turn given to it so far.
+    TRealPoint FCompoShift{};
+    double FCompoTurn = 0.0;
 };
 
 } // namespace mirtas

@@ -7,6 +7,7 @@
 #include "model/MakeInfo.h"
 #include "model/ObjectRecord.h"
 #include "model/PaletteCategories.h"
+#include "platform/GeomFunc.h"
 #include "stream/MetaStream.h"
 
 #include <cmath>
@@ -107,8 +108,13 @@ void TAnimatorBase::LoadChildList(TMetaStream &aStream)
 void TAnimatorBase::SaveChildList(TMetaStream &aStream) const
 {
     aStream.writeInt32(std::int32_t(FKeys.size()));
-    for (const TAnimKey &k : FKeys)
+    for (const TAnimKey &k : FKeys) {
+        // A copy shown while the teacher edits it is stored hidden, as keys are.
+        const bool shown = k.Copy->GetVisible();
+        k.Copy->SetVisible(false);
         writeKey(aStream, *k.Copy, k.Time);
+        k.Copy->SetVisible(shown);
+    }
 }
 
 void TAnimatorBase::Move(const TRealPoint &aOffset)
@@ -129,7 +135,7 @@ void TAnimatorBase::Scaling(double aRate, const TRealPoint &aOrg)
 
 // ---- authoring ----
 
-TAnimator::TAnimator(TMakeInfo2 &aInfo) : TAnimatorBase(aInfo) {}
+TAnimator::TAnimator(TMakeInfo2 &aInfo) : TAnimatorBase(aInfo) { SetLink(std::make_unique<TAmnDeLink>(*this)); }
 
 const TObjInfo &TAnimator::ClassInfo()
 {
@@ -220,6 +226,74 @@ void TAnimator::SetLinkedObj(TCommonObj *aValue)
         ReMake();
 }
 
+TCommonObj *TAnimator::ShownKey() const
+{
+    for (const TAnimKey &k : FKeys)
+        if (k.Copy->GetVisible())
+            return k.Copy.get();
+    return nullptr;
+}
+
+QRect TAnimator::ShowKey(TCommonObj *aCopy)
+{
+    QRect area = HideVirtObj();
+    if (KeyIndexOf(aCopy) < 0)
+        return area;
+    aCopy->SetVisible(true);
+    if (aCopy->Maker())
+        aCopy->Maker()->ReMake(nullptr);
+    return area | aCopy->BoundsRect();
+}
+
+QRect TAnimator::HideVirtObj()
+{
+    QRect area;
+    for (TAnimKey &k : FKeys)
+        if (k.Copy->GetVisible()) {
+            area |= k.Copy->BoundsRect();
+            k.Copy->SetVisible(false);
+            if (k.Copy->Maker())
+                k.Copy->Maker()->Close();
+        }
+    return area;
+}
+
+TCommonObj *TAnimator::Search(const TRealPoint &aPos, TSearch aKind)
+{
+    if (TCommonObj *hit = TAnimatorBase::Search(aPos, aKind))
+        return hit;
+    if (Info().SysMode == smExec)
+        return nullptr;
+    for (TAnimKey &k : FKeys)
+        if (k.Copy->GetVisible() && k.Copy->Search(aPos, aKind))
+            return this;
+    return nullptr;
+}
+
+bool TAnimator::ICan(TActKind aTask) const
+{
+    return (aTask == atShow && ShownKey()) || TAnimatorBase::ICan(aTask);
+}
+
+void TAnimator::Paint(TCanvas &aCanvas)
+{
+    TAnimatorBase::Paint(aCanvas);
+    for (TAnimKey &k : FKeys)
+        if (k.Copy->GetVisible())
+            k.Copy->Paint(aCanvas);
+}
+
+void TAnimator::ReMake()
+{
+    TAnimatorBase::ReMake();
+    for (TAnimKey &k : FKeys)
+        if (k.Copy->Maker()) {
+            k.Copy->Maker()->SetCenter();
+            if (k.Copy->GetVisible())
+                k.Copy->Maker()->Update();
+        }
+}
+
 // ---- lessons ----
 
 TAnimatex::TAnimatex(TMakeInfo2 &aInfo) : TAnimatorBase(aInfo) {}
@@ -278,6 +352,64 @@ std::unique_ptr<TCommonObj> TAnimatex::FreshKey(int aIdx) const
             copy->Maker()->SetCenter();
     }
     return copy;
+}
+
+void TAnimatex::Move(const TRealPoint &aOffset)
+{
+    TAnimatorBase::Move(aOffset);
+    if (std::isfinite(aOffset.rx) && std::isfinite(aOffset.ry))
+        FOffset = {FOffset.rx + aOffset.rx, FOffset.ry + aOffset.ry};
+}
+
+template <typename F>
+void TAnimatex::ChangeStoredKey(int aIdx, F &&aChange)
+{
+    std::unique_ptr<TCommonObj> copy = FreshKey(aIdx);
+    if (!copy || !aChange(*copy))
+        return;
+    if (copy->Maker())
+        copy->Maker()->SetCenter();
+    TMetaStream image;
+    writeObject(image, *copy);
+    FKeys[size_t(aIdx)].Stored = image.data();
+}
+
+void TAnimatex::MoveStoredKeys(const TRealPoint &aOffset)
+{
+    if (!std::isfinite(aOffset.rx) || !std::isfinite(aOffset.ry) || (aOffset.rx == 0.0 && aOffset.ry == 0.0))
+        return;
+    for (int i = 0; i < KeyCount(); ++i)
+        ChangeStoredKey(i, [&](TCommonObj &aKey) {
+            if (!dynamic_cast<TDrawingExe *>(aKey.Ex()))
+                return false;
+            aKey.Move(aOffset);
+            return true;
+        });
+}
+
+void TAnimatex::RotateInside(double aAngle)
+{
+    if (aAngle == 0.0 || !std::isfinite(aAngle))
+        return;
+    const TCommonObj *target = Target();
+    const TRealPoint c = target ? target->BCenter() : TRealPoint{};
+    const TRealPoint centre{c.rx + ActParam.MovePosX, c.ry + ActParam.MovePosY};
+    if (!std::isfinite(centre.rx) || !std::isfinite(centre.ry))
+        return;
+    const auto turn = [&](TCommonObj &aKey) {
+        IRepresent *repre = aKey.AsRepresent();
+        if (!repre)
+            return false;
+        TGrabRect grabs;
+        repre->PolygonToGrab(grabs);
+        repre->GrabToPolygon(RotateAbout(grabs, centre, aAngle));
+        return true;
+    };
+    for (int i = 0; i < KeyCount(); ++i) {
+        if (turn(*FKeys[size_t(i)].Copy) && FKeys[size_t(i)].Copy->Maker())
+            FKeys[size_t(i)].Copy->Maker()->SetCenter();
+        ChangeStoredKey(i, turn);
+    }
 }
 
 } // namespace mirtas

@@ -10,6 +10,7 @@
 // Authoring reads the stored record as TAnimator, lessons as TAnimatex; both
 // share the stored layout of TAnimatorBase.
 #include "actions/ActContnr.h"
+#include "actions/Links.h"
 
 #include <QByteArray>
 #include <memory>
@@ -90,10 +91,48 @@ public:
     TRealPoint RotateCenter() const;
     void SetRotateCenter(const TRealPoint &aValue);
 
+    // The key list ("時間": the target's centre, then each key's centre and
+    // time) and, with a target, the turn ("回 転").
+    void AddCustomPanels(std::vector<TPropPage> &aPages) const override;
+
     // Unlinking the target frees every key.
     void SetLinkedObj(TCommonObj *aValue) override;
     // Only its own visibility: the key copies stay hidden.
     void SetVisible(bool aValue) override { FVisible = aValue; }
+
+    // ---- showing keys while the teacher edits them ----
+    // The copy shown now (the first visible one); none when all are hidden.
+    TCommonObj *ShownKey() const;
+    // Shows aCopy (one of its keys' copies) and hides every other; answers
+    // the area to repaint.
+    QRect ShowKey(TCommonObj *aCopy);
+    // Hides every key copy; answers the area to repaint.
+    QRect HideVirtObj();
+    // The area of the box, the path through the keys and the copies shown.
+    QRect PaintRect() const;
+
+    // The box with "ｱﾆﾒ" and, with a target and keys, the dotted path from
+    // the target's centre through every key's centre.
+    void DrawObj(TCanvas &aCanvas) override;
+    // The box and every key copy shown.
+    void Paint(TCanvas &aCanvas) override;
+    // While a key copy is shown the animator can be painted (the copy is).
+    bool ICan(TActKind aTask) const override;
+    // The animator when its box or a key copy shown is hit.
+    TCommonObj *Search(const TRealPoint &aPos, TSearch aKind) override;
+    // The box and every key copy rebuilt.
+    void ReMake() override;
+    // With turning on, an angle and keys: the path of the turn, step by
+    // step (points alternately green and grey), and the last key turned by
+    // the whole angle; answers the area drawn.
+    QRect DrawTurnPreview(TCanvas &aCanvas) const;
+};
+
+// The animator's link holder: its single target, drawn with the turn preview.
+class TAmnDeLink : public TContnrLink {
+public:
+    explicit TAmnDeLink(TAnimator &aSelf) : TContnrLink(aSelf) {}
+    QRect DrawLinkLine(TCanvas &aCanvas, const QRect &aClipRect) override;
 };
 
 // The animator in a lesson: invisible, it plays its keys when run.
@@ -119,6 +158,25 @@ public:
     // play starts from the stored key; none outside 0..count-1.
     std::unique_ptr<TCommonObj> FreshKey(int aIdx) const;
     TAnimPlayer *Player() const;
+
+    // Carried along with its container: the key copies move, and the offset
+    // is gathered until ResetOffset, for the stored keys (MoveStoredKeys).
+    void Move(const TRealPoint &aOffset) override;
+    TRealPoint Offset() const { return FOffset; }
+    void ResetOffset() { FOffset = {}; }
+    // The stored record of every key whose copy plays by itself (has a
+    // drawing executor) moves by aOffset.
+    void MoveStoredKeys(const TRealPoint &aOffset);
+    // Turned with its container: every key turns by aAngle about the
+    // turning centre (the target's centre + MovePos), copy and stored record.
+    void RotateInside(double aAngle);
+
+private:
+    // Key aIdx's stored record read afresh, changed by aChange, stored again.
+    template <typename F>
+    void ChangeStoredKey(int aIdx, F &&aChange);
+
+    TRealPoint FOffset{};
 };
 
 } // namespace mirtas

@@ -1,6 +1,7 @@
 #include "app/ClassRegistry.h"
 
 #include "actions/RegisterActions.h"
+#include "anim/AnimStates.h"
 #include "anim/RegisterAnim.h"
 #include "figures/RegisterFigures.h"
 #include "interact/AuthorStates.h"
@@ -28,6 +29,7 @@ void registerAllClasses(TObjClassList &aList)
 void registerAllBehaviours(TClassBehaviours &aBehaviours)
 {
     registerFigureStates(aBehaviours); // the guide cross moves whole
+    registerAnimStates(aBehaviours);   // key copies shown, added, moved and painted
     // A double click on a text object opens its edit window.
     for (const char16_t *name : {u"文字編集", u"ラベル", u"吹き出し", u"メモ"})
         aBehaviours.OfferState(QStringView(name), &TAuthorObjEvent::ClassInfo(), &TEditorObjEvent::ClassInfo());

@@ -20,6 +20,7 @@
 #include "interact/PaletteRequest.h"
 #include "interact/ToolStates.h"
 #include "actions/PageControl.h"
+#include "anim/AnimUndo.h"
 #include "animation/SpriteList.h"
 #include "lesson/ExecHandler.h"
 #include "lesson/LessonPalette.h"
@@ -211,6 +212,7 @@ void TProgram::start()
     // The authoring handler over the page, its history and the palette.
     TSysInfo &sys = FContext->SysInfo();
     FUndo = std::make_unique<TAbUndo>(FContext->MakeInfo());
+    installAnimUndo(*FUndo); // key copies are recorded as their animation's
     FHandler = std::make_unique<TAuthorHandler>(*FSurface, FContext->MakeInfo());
     FHandler->RootObj = [this]() -> TCustomCompo * { return FContext->AuthorBook().WorkPage(); };
     FHandler->Messages = &FMessages;

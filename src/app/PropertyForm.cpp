@@ -180,8 +180,8 @@ void TPropertyForm::Build()
             connect(table, &QTableWidget::itemChanged, this, [this, i](QTableWidgetItem *item) {
                 if (FBusy || !FEdit)
                     return;
-                const QVariant value = item->column() == 0 ? QVariant(item->checkState() == Qt::Checked)
-                                                           : QVariant(item->text());
+                const bool check = item->column() == 0 && FEditors[i].Field->CheckColumn;
+                const QVariant value = check ? QVariant(item->checkState() == Qt::Checked) : QVariant(item->text());
                 FBusy = true;
                 Finish(FEditors[i], FEdit->ApplyCell(*FEditors[i].Field, item->row(), item->column(), value));
             });
@@ -208,12 +208,22 @@ void TPropertyForm::Show(const TEditor &aEditor)
         table->setRowCount(int(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
             const QVariantList cells = rows[r].toList();
-            auto *shown = new QTableWidgetItem;
-            shown->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            shown->setCheckState(cells.value(0).toBool() ? Qt::Checked : Qt::Unchecked);
-            table->setItem(r, 0, shown);
-            for (int c = 1; c < cells.size() && c < table->columnCount(); ++c)
-                table->setItem(r, c, new QTableWidgetItem(QLocale::c().toString(cells[c].toDouble(), 'f', 1)));
+            int first = 0;
+            if (aEditor.Field->CheckColumn) {
+                auto *shown = new QTableWidgetItem;
+                shown->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+                shown->setCheckState(cells.value(0).toBool() ? Qt::Checked : Qt::Unchecked);
+                table->setItem(r, 0, shown);
+                first = 1;
+            }
+            for (int c = first; c < table->columnCount(); ++c) {
+                // A row shorter than the columns leaves its last cells empty and fixed.
+                auto *cell = new QTableWidgetItem(
+                    c < cells.size() ? QLocale::c().toString(cells[c].toDouble(), 'f', aEditor.Field->Decimals) : QString());
+                if (c >= cells.size())
+                    cell->setFlags(Qt::ItemIsEnabled);
+                table->setItem(r, c, cell);
+            }
         }
     }
 }

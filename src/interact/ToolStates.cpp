@@ -80,7 +80,7 @@ void TLinkEvent::InvalidateLine() const
 {
     if (!FObj || FLinkPos.x() < 0)
         return;
-    const TRealPoint c = FObj->BCenter();
+    const TRealPoint c = LineOrigin();
     FHandler.View().InvalidateRect(QRect(QPoint(int(c.rx), int(c.ry)), FLinkPos).normalized().adjusted(-2, -2, 2, 2),
                                    false);
 }
@@ -181,7 +181,7 @@ void TLinkEvent::PaintOver(TCanvas &aCanvas)
     QPainter &painter = aCanvas.painter();
     painter.save();
     painter.setPen(QPen(Qt::black, 1));
-    const TRealPoint c = FObj->BCenter();
+    const TRealPoint c = LineOrigin();
     painter.drawLine(QPointF(c.rx, c.ry), QPointF(FLinkPos));
     painter.restore();
 }

@@ -32,8 +32,12 @@ public:
     TEventClass ChangeClass() override { return FChangeClass; }
     void PaintOver(TCanvas &aCanvas) override;
 
-private:
+protected:
+    // Where the rubber line starts: the action's centre.
+    virtual TRealPoint LineOrigin() const { return FObj->BCenter(); }
     void Redraw(int X, int Y);
+    // Link mode ends: the tool is released and the action selected again
+    // (aTarget: the target just linked).
     void End(TCommonObj *aTarget);
     void InvalidateLine() const;
 

@@ -106,6 +106,7 @@ std::unique_ptr<TCommonObj> TAbObjPool::SetParts(int aIndex, std::unique_ptr<TCo
         return nullptr;
     }
     std::unique_ptr<TCommonObj> old = std::move(FItems[size_t(aIndex)]);
+    ++FRemovals;
     old->FParent = nullptr;
     aObj->FParent = FOwner;
     FItems[size_t(aIndex)] = std::move(aObj);
@@ -119,6 +120,7 @@ std::unique_ptr<TCommonObj> TAbObjPool::Extract(const TCommonObj *aObj)
         return nullptr;
     std::unique_ptr<TCommonObj> obj = std::move(FItems[size_t(i)]);
     FItems.erase(FItems.begin() + i);
+    ++FRemovals;
     obj->FParent = nullptr;
     return obj;
 }
@@ -130,6 +132,7 @@ void TAbObjPool::Clear()
     while (!FItems.empty()) {
         std::unique_ptr<TCommonObj> obj = std::move(FItems.back());
         FItems.pop_back();
+        ++FRemovals;
         obj->FParent = nullptr;
         obj.reset();
     }
@@ -137,6 +140,8 @@ void TAbObjPool::Clear()
 
 void TAbObjPool::Swap(TAbObjPool &aOther)
 {
+    ++FRemovals;
+    ++aOther.FRemovals;
     FItems.swap(aOther.FItems);
     for (const auto &item : FItems)
         item->FParent = FOwner;

@@ -72,6 +72,9 @@ public:
     const_iterator end() const { return const_iterator(FItems.end()); }
     // A snapshot, for walks that may change the pool.
     TObjList Items() const;
+    // Grows whenever a child leaves the pool (taken out, replaced, freed):
+    // a list of children taken before is still good while it stays the same.
+    std::uint64_t Removals() const { return FRemovals; }
 
 private:
     TCommonObj *Adopt(std::vector<std::unique_ptr<TCommonObj>>::iterator at, std::unique_ptr<TCommonObj> aObj);
@@ -80,6 +83,7 @@ private:
 
     TCustomCompo *FOwner;
     std::vector<std::unique_ptr<TCommonObj>> FItems;
+    std::uint64_t FRemovals = 0;
 };
 
 } // namespace mirtas

@@ -5,6 +5,9 @@
 #include "model/ObjectRecord.h"
 #include "stream/MetaStream.h"
 
+#include <functional>
+#include <unordered_set>
+
 namespace mirtas {
 
 TCustomCompo::TCustomCompo(TMakeInfo2 &aInfo) : TCommonObj(aInfo)
@@ -42,16 +45,40 @@ void TCustomCompo::SetLinkedId(std::int64_t aId)
 
 void TCustomCompo::CreateMode(TSysMode) {}
 
+namespace {
+
+// Runs aDo on every child, in pool order. A child may take others out of
+// the pool as it opens or closes (an animation leaves its moving copy):
+// those are skipped, never reached after they were freed.
+void forEachChild(const TAbObjPool &aPool, const std::function<void(TCommonObj &)> &aDo)
+{
+    const TObjList items = aPool.Items();
+    std::uint64_t removals = aPool.Removals();
+    std::unordered_set<const TCommonObj *> present;
+    bool checked = false;
+    for (TCommonObj *child : items) {
+        if (aPool.Removals() != removals) {
+            removals = aPool.Removals();
+            const TObjList now = aPool.Items();
+            present = std::unordered_set<const TCommonObj *>(now.begin(), now.end());
+            checked = true;
+        }
+        if (checked && !present.contains(child))
+            continue;
+        aDo(*child);
+    }
+}
+
+} // namespace
+
 void TCustomCompo::Open(int aPNo)
 {
-    for (TCommonObj *child : FPool->Items())
-        child->Open(aPNo);
+    forEachChild(*FPool, [aPNo](TCommonObj &c) { c.Open(aPNo); });
 }
 
 void TCustomCompo::Close()
 {
-    for (TCommonObj *child : FPool->Items())
-        child->Close();
+    forEachChild(*FPool, [](TCommonObj &c) { c.Close(); });
 }
 
 bool TCustomCompo::LoadFromStream(TMetaStream &aStream)

@@ -81,6 +81,12 @@ public:
     virtual void RemoveTop(int aOperator, TCommonObj *aObj) = 0;
     // Leave recording into an animation.
     virtual void LeaveAnimation() = 0;
+    // The animator whose keys the teacher edits now (none: none); changes
+    // of its key copies are recorded as the animation's.
+    virtual void SetAnim(TCommonObj *aAnimator) { (void)aAnimator; }
+    // A change to the animator being edited or to one of its keys
+    // (created, about to be deleted, moved), before it is made.
+    virtual void AddAnim(int aOperator, TCommonObj *aTarget) { (void)aOperator; (void)aTarget; }
     // Records made until the matching EndStep form one step, undone
     // together; steps opened inside a step join it. EndStep(false) of the
     // outermost withdraws every record of the step (nothing changed after

@@ -53,7 +53,7 @@ QString TPropertyEdit::ApplyCell(const TPropField &aField, int aRow, int aColumn
     if (FObjs.size() != 1 || !aField.SetCell || aColumn < 0 || aColumn >= aField.Columns.size())
         return QStringLiteral("この項目は変更できません。");
     QVariant value = aValue;
-    if (aColumn > 0) {
+    if (aColumn > 0 || !aField.CheckColumn) {
         TPropField cell;
         cell.Kind = TPropKind::Real;
         cell.Min = aField.Min;

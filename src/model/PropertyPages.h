@@ -50,8 +50,9 @@ struct TPropField {
     // nothing) when the object refuses it. None for a Label.
     std::function<QString(TCommonObj &, const QVariant &)> Set;
     // Grid: the column captions, and the store of one cell (column 0 a
-    // check, the others numbers within Min..Max).
+    // check unless CheckColumn is off, the others numbers within Min..Max).
     QStringList Columns;
+    bool CheckColumn = true;
     std::function<QString(TCommonObj &, int aRow, int aColumn, const QVariant &)> SetCell;
 };
 

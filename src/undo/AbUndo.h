@@ -37,8 +37,8 @@ public:
     void AddMultiCreate(const TCustomCompo &aContainer);
     void RemoveTop(int aOperator, TCommonObj *aObj) override;
     void LeaveAnimation() override;
-    void AddAnim(int aOperator, TCommonObj *aTarget);
-    void SetAnim(TCommonObj *aAnimator);
+    void AddAnim(int aOperator, TCommonObj *aTarget) override;
+    void SetAnim(TCommonObj *aAnimator) override;
     // Puts a record made elsewhere (the animation records) on top as it is.
     void Push(std::unique_ptr<TUndo> aRecord);
     void BeginStep() override;

@@ -29,9 +29,15 @@ protected:
     TAnimator *authorAnimation(const std::vector<std::pair<TRealPoint, int>> &aKeys)
     {
         target = figure(0, 0);
+        return authorAnimationOf(target, aKeys);
+    }
+    // The same for an object of the test's own, already on the page.
+    TAnimator *authorAnimationOf(TCommonObj *aTarget, const std::vector<std::pair<TRealPoint, int>> &aKeys)
+    {
+        animated = aTarget;
         auto a = make<TAnimator>();
-        a->SetLinkedObj(target);
-        TRealPoint at = target->BCenter();
+        a->SetLinkedObj(aTarget);
+        TRealPoint at = aTarget->BCenter();
         for (const auto &[offset, time] : aKeys) {
             at = {at.rx + offset.rx, at.ry + offset.ry};
             TCommonObj *key = a->AddVirtObj(at);
@@ -48,7 +54,7 @@ protected:
     {
         lessonMode();
         lessonPage = MakeObj<TExecPage>(info());
-        lessonTarget = lessonPage->AddObj(readBack(recordOf(*target)));
+        lessonTarget = lessonPage->AddObj(readBack(recordOf(*animated)));
         auto *anim = dynamic_cast<TAnimatex *>(lessonPage->AddObj(readBack(recordOf(*animator))));
         EXPECT_NE(anim, nullptr);
         lessonPage->UpdateLink(lessonPage.get());
@@ -68,6 +74,7 @@ protected:
 
     TManualScheduler scheduler{clock};
     TRectangle *target = nullptr;
+    TCommonObj *animated = nullptr; // the target, whatever its class
     TAnimator *animator = nullptr;
     std::unique_ptr<TExecPage> lessonPage;
     TCommonObj *lessonTarget = nullptr;

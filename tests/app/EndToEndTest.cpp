@@ -19,6 +19,7 @@
 #include "app/TextEditHost.h"
 #include "app/TextEditWindow.h"
 #include "app/UserAction.h"
+#include "anim/Animator.h"
 #include "interact/AuthorHandler.h"
 #include "interact/GripGrabs.h"
 #include "model/AppContext.h"
@@ -96,6 +97,18 @@ struct EndToEndTest : ::testing::Test {
         list->scrollToItem(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         ASSERT_EQ(p.handler()->ObjMode(), omCreate) << aName.toStdString();
+    }
+    // The program's stamp library beside it.
+    void copyStampLibrary() const
+    {
+        const QDir library(QStringLiteral(MIRTAS_STAMPS));
+        for (const QString &sub : library.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString &f : QDir(library.filePath(sub)).entryList(QDir::Files)) {
+                QDir().mkpath(root.filePath(QStringLiteral("bin/Stamp/") + sub));
+                QFile::copy(library.filePath(sub + QLatin1Char('/') + f),
+                            root.filePath(QStringLiteral("bin/Stamp/") + sub + QLatin1Char('/') + f));
+            }
+        QFile::copy(library.filePath(QStringLiteral("question.svg")), root.filePath(QStringLiteral("bin/Stamp/question.svg")));
     }
     // The object of that class on the page (pages keep their own order).
     static TCommonObj *named(TMetaPage *page, const QString &aName)
@@ -1132,17 +1145,7 @@ TEST_F(EndToEndTest, PlaceTheRulerProtractorAndClockAndTheClockRunsInTheLesson)
 TEST_F(EndToEndTest, APageButtonTurnsTheLessonPage)
 {
     const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
-    {
-        // The program's stamp library beside it (the button's picture).
-        const QDir library(QStringLiteral(MIRTAS_STAMPS));
-        for (const QString &sub : library.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            for (const QString &f : QDir(library.filePath(sub)).entryList(QDir::Files)) {
-                QDir().mkpath(root.filePath(QStringLiteral("bin/Stamp/") + sub));
-                QFile::copy(library.filePath(sub + QLatin1Char('/') + f),
-                            root.filePath(QStringLiteral("bin/Stamp/") + sub + QLatin1Char('/') + f));
-            }
-        QFile::copy(library.filePath(QStringLiteral("question.svg")), root.filePath(QStringLiteral("bin/Stamp/question.svg")));
-    }
+    copyStampLibrary(); // the button's picture
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
     program.start();
     TAuthorForm *window = program.window();
@@ -1181,4 +1184,128 @@ TEST_F(EndToEndTest, APageButtonTurnsTheLessonPage)
         screenShot(keep + QStringLiteral("/page-button-lesson.png"));
     }
     program.actions().Trigger(cmd::Authoring);
+}
+
+// An animation authored with the mouse (a rectangle along three keys added
+// in link mode) plays in the lesson when the rectangle is clicked; a next
+// page button on the same page then turns the page.
+TEST_F(EndToEndTest, AnAnimationAlongThreeKeysPlaysInTheLesson)
+{
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    copyStampLibrary();
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TAuthorForm *window = program.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TBaseForm *surface = window->Surface();
+    TAuthorBook &book = program.context().AuthorBook();
+    program.actions().Trigger(cmd::AddPage);
+    program.actions().GotoPage(1);
+    TMetaPage *page = book.WorkPage();
+
+    choose(program, QStringLiteral("図形"), QStringLiteral("長方形"));
+    drag(surface, {100, 100}, {220, 180});
+    TCommonObj *rect = named(page, QStringLiteral("長方形"));
+    ASSERT_NE(rect, nullptr);
+    choose(program, QStringLiteral("機能"), QStringLiteral("アニメ編集"));
+    click(surface, {600, 420});
+    auto *anim = dynamic_cast<TAnimator *>(named(page, QStringLiteral("アニメ編集")));
+    ASSERT_NE(anim, nullptr);
+    const QPoint box = anim->BoundsRect().center();
+
+    // Link mode: the rectangle is the target; again: three keys, Ctrl held for the first two.
+    QTest::keyClick(surface, Qt::Key_L, Qt::ControlModifier);
+    click(surface, inside(program, rect));
+    ASSERT_EQ(anim->Target(), rect);
+    QTest::keyClick(surface, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(program.handler()->ObjMode(), omLink);
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::ControlModifier, QPoint(420, 140));
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::ControlModifier, QPoint(420, 360));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(160, 360));
+    ASSERT_EQ(anim->KeyCount(), 3);
+    EXPECT_NE(program.handler()->ObjMode(), omLink);
+    EXPECT_EQ(anim->Times(), (std::vector<int>{1000, 1000, 1000}));
+    // The last key is shown where it was put.
+    ASSERT_NE(anim->ShownKey(), nullptr);
+    EXPECT_EQ(anim->KeyIndexOf(anim->ShownKey()), 2);
+    QTest::qWait(200);
+    {
+        const QImage shown = surface->grab().toImage();
+        const QRect k = anim->ShownKey()->BoundsRect();
+        int dark = 0;
+        for (int x = k.left() - 1; x <= k.left() + 1; ++x)
+            dark += qGray(shown.pixel(x, k.center().y())) < 128;
+        EXPECT_GT(dark, 0) << "the key copy's outline is not drawn";
+    }
+    if (!keep.isEmpty())
+        surface->grab().save(keep + QStringLiteral("/animation-keys.png"));
+    // Clicking the box steps to the first key.
+    click(surface, box);
+    EXPECT_EQ(anim->KeyIndexOf(anim->ShownKey()), 0);
+
+    // A click on a triangle runs the animator (a click on the rectangle
+    // itself would start it again at each end); a next page button beside.
+    choose(program, QStringLiteral("図形"), QStringLiteral("三角形"));
+    click(surface, {300, 520});
+    EXPECT_EQ(anim->ShownKey(), nullptr);
+    TCommonObj *tri = named(page, QStringLiteral("三角形"));
+    ASSERT_NE(tri, nullptr);
+    click(surface, inside(program, tri));
+    ASSERT_EQ(program.handler()->ActiveObj(), tri);
+    QTest::keyClick(surface, Qt::Key_L, Qt::ControlModifier);
+    click(surface, box);
+    ASSERT_EQ(tri->LinkedObj(), anim);
+    QTest::keyClick(surface, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(surface, Qt::Key_Escape);
+    choose(program, QStringLiteral("機能"), QStringLiteral("次ページボタン"));
+    click(surface, {700, 150});
+    TCommonObj *button = named(page, QStringLiteral("次ページボタン"));
+    ASSERT_NE(button, nullptr);
+
+    program.actions().Trigger(cmd::Execute);
+    ASSERT_TRUE(program.inLesson());
+    TExecForm *lesson = program.lessonWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lesson));
+    TBaseForm *stage = lesson->Surface();
+    const double zoom = program.context().SysInfo().Zoom();
+    auto scaled = [&](QPoint p) { return QPoint(int(p.x() * zoom), int(p.y() * zoom)); };
+    // The part of the stage the rectangle travels over: two pictures taken
+    // at different times of the run differ there.
+    const QRect travel(scaled({90, 90}), scaled({440, 380}));
+    QTest::qWait(200);
+    const QImage before = stage->grab().toImage().copy(travel);
+    click(stage, scaled(inside(program, tri)));
+    QTest::qWait(500);
+    const QImage early = stage->grab().toImage().copy(travel);
+    QTest::qWait(1000);
+    const QImage later = stage->grab().toImage().copy(travel);
+    EXPECT_NE(early, before);
+    EXPECT_NE(later, early);
+    if (!keep.isEmpty())
+        stage->grab().save(keep + QStringLiteral("/animation-playing.png"));
+    // At the end the last key's copy rests where the last key is; the
+    // rectangle's own place is empty.
+    QTest::qWait(2000);
+    const QImage after = stage->grab().toImage();
+    auto darkIn = [&](const QRect &r) {
+        int n = 0;
+        const QRect s(scaled(r.topLeft()), scaled(r.bottomRight()));
+        for (int y = s.top(); y <= s.bottom(); ++y)
+            for (int x = s.left(); x <= s.right(); ++x)
+                n += qGray(after.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_EQ(darkIn(rect->BoundsRect().adjusted(-2, -2, 2, 2)), 0);
+    EXPECT_GT(darkIn(anim->KeyCopy(2)->BoundsRect().adjusted(-2, -2, 2, 2)), 100);
+    if (!keep.isEmpty())
+        stage->grab().save(keep + QStringLiteral("/animation-ended.png"));
+
+    click(stage, scaled(button->BoundsRect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.lessonBook()->GetPage() == 2; }, 3000))
+        << program.lessonBook()->GetPage();
+    program.actions().Trigger(cmd::Authoring);
+    // The authoring book kept its keys, all hidden again.
+    EXPECT_EQ(anim->KeyCount(), 3);
 }

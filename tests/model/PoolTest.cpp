@@ -90,5 +90,34 @@ TEST_F(PoolTest, ChildrenKnowTheirParentUntilTakenOut)
     EXPECT_EQ(g->Count(), 0);
 }
 
+// A child that frees a sibling as it closes (an animation taking its moving
+// copy off the page): the sibling is never reached after it was freed, and
+// every child still there is closed once.
+class TClosingLeaf : public TTestLeaf {
+public:
+    using TTestLeaf::TTestLeaf;
+    void Close() override
+    {
+        ++Closed;
+        if (Drop)
+            Parent()->RemoveObj(Drop);
+    }
+    TCommonObj *Drop = nullptr;
+    int Closed = 0;
+};
+
+TEST_F(PoolTest, ClosingAChildThatFreesASiblingClosesOnlyThoseStillThere)
+{
+    std::vector<TClosingLeaf *> kids;
+    for (int i = 0; i < 4; ++i)
+        kids.push_back(static_cast<TClosingLeaf *>(g->AddObj(std::make_unique<TClosingLeaf>(info()))));
+    kids[0]->Drop = kids[2]; // frees a child not yet closed
+    kids[1]->Drop = kids[0]; // and one already closed
+    g->Close();
+    ASSERT_EQ(g->Count(), 2);
+    EXPECT_EQ(kids[1]->Closed, 1);
+    EXPECT_EQ(kids[3]->Closed, 1);
+}
+
 } // namespace
 } // namespace mirtas::test
