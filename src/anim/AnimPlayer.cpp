@@ -322,7 +322,9 @@ bool TAnimPlayer::SetUpStep(int aStep)
     } else {
         FMotion = anim::TStepMotion::Between(moving->Points(), FStepEnd->Points());
     }
-    const TRealPoint shift{finiteOr0(FAnim.ActParam.MovePosX), finiteOr0(FAnim.ActParam.MovePosY)};
+    // The turning centre's offset is stored at zoom 1.
+    const double zoom = FAnim.PageZoom();
+    const TRealPoint shift{finiteOr0(FAnim.ActParam.MovePosX) * zoom, finiteOr0(FAnim.ActParam.MovePosY) * zoom};
     const TRealPoint from = moving->BCenter(), to = FStepEnd->BCenter();
     FTurnFrom = {from.rx + shift.rx, from.ry + shift.ry};
     FTurnTo = {to.rx + shift.rx, to.ry + shift.ry};
@@ -450,7 +452,9 @@ void TAnimPlayer::Finish()
         turnThrough(*last, last->BCenter(), angle);
     } else if (FTurning) {
         const TRealPoint c = last->BCenter();
-        const TRealPoint centre{c.rx + finiteOr0(FAnim.ActParam.MovePosX), c.ry + finiteOr0(FAnim.ActParam.MovePosY)};
+        const double zoom = FAnim.PageZoom();
+        const TRealPoint centre{c.rx + finiteOr0(FAnim.ActParam.MovePosX) * zoom,
+                                c.ry + finiteOr0(FAnim.ActParam.MovePosY) * zoom};
         last->SetPoints(RotateAbout(last->Points(), centre, angle));
     }
     last->SetVisible(inSet(last->Param.ActType, atShow));

@@ -7,6 +7,7 @@
 #include "model/MakeInfo.h"
 #include "model/ObjectRecord.h"
 #include "model/PaletteCategories.h"
+#include "model/SysInfo.h"
 #include "platform/GeomFunc.h"
 #include "stream/MetaStream.h"
 
@@ -340,14 +341,29 @@ void TAnimatex::LoadChildList(TMetaStream &aStream)
     }
 }
 
-std::unique_ptr<TCommonObj> TAnimatex::FreshKey(int aIdx) const
+double TAnimatex::PageZoom() const
+{
+    const TSysInfo *sys = Info().SysInfo();
+    const double zoom = sys ? sys->Zoom() : 1.0;
+    return std::isfinite(zoom) && zoom > 0.0 ? zoom : 1.0;
+}
+
+std::unique_ptr<TCommonObj> TAnimatex::StoredKey(int aIdx) const
 {
     if (aIdx < 0 || aIdx >= KeyCount())
         return nullptr;
     TMetaStream image(FKeys[size_t(aIdx)].Stored);
-    std::unique_ptr<TCommonObj> copy = readObject(image, Info()).obj;
+    return readObject(image, Info()).obj;
+}
+
+std::unique_ptr<TCommonObj> TAnimatex::FreshKey(int aIdx) const
+{
+    std::unique_ptr<TCommonObj> copy = StoredKey(aIdx);
     if (copy) {
         Info().CreateName(*copy);
+        const double zoom = PageZoom();
+        if (zoom != 1.0)
+            copy->Scaling(zoom, {0.0, 0.0});
         if (copy->Maker())
             copy->Maker()->SetCenter();
     }
@@ -364,7 +380,7 @@ void TAnimatex::Move(const TRealPoint &aOffset)
 template <typename F>
 void TAnimatex::ChangeStoredKey(int aIdx, F &&aChange)
 {
-    std::unique_ptr<TCommonObj> copy = FreshKey(aIdx);
+    std::unique_ptr<TCommonObj> copy = StoredKey(aIdx);
     if (!copy || !aChange(*copy))
         return;
     if (copy->Maker())
@@ -378,11 +394,14 @@ void TAnimatex::MoveStoredKeys(const TRealPoint &aOffset)
 {
     if (!std::isfinite(aOffset.rx) || !std::isfinite(aOffset.ry) || (aOffset.rx == 0.0 && aOffset.ry == 0.0))
         return;
+    // The offset is in page pixels; the records are at zoom 1.
+    const double zoom = PageZoom();
+    const TRealPoint offset{aOffset.rx / zoom, aOffset.ry / zoom};
     for (int i = 0; i < KeyCount(); ++i)
         ChangeStoredKey(i, [&](TCommonObj &aKey) {
             if (!dynamic_cast<TDrawingExe *>(aKey.Ex()))
                 return false;
-            aKey.Move(aOffset);
+            aKey.Move(offset);
             return true;
         });
 }
@@ -392,23 +411,29 @@ void TAnimatex::RotateInside(double aAngle)
     if (aAngle == 0.0 || !std::isfinite(aAngle))
         return;
     const TCommonObj *target = Target();
+    const double zoom = PageZoom();
     const TRealPoint c = target ? target->BCenter() : TRealPoint{};
-    const TRealPoint centre{c.rx + ActParam.MovePosX, c.ry + ActParam.MovePosY};
+    // The centre on the page (the offset is stored at zoom 1), and in the
+    // stored records' own scale.
+    const TRealPoint centre{c.rx + ActParam.MovePosX * zoom, c.ry + ActParam.MovePosY * zoom};
+    const TRealPoint stored{centre.rx / zoom, centre.ry / zoom};
     if (!std::isfinite(centre.rx) || !std::isfinite(centre.ry))
         return;
-    const auto turn = [&](TCommonObj &aKey) {
-        IRepresent *repre = aKey.AsRepresent();
-        if (!repre)
-            return false;
-        TGrabRect grabs;
-        repre->PolygonToGrab(grabs);
-        repre->GrabToPolygon(RotateAbout(grabs, centre, aAngle));
-        return true;
+    const auto turnAbout = [&](const TRealPoint &aCentre) {
+        return [&, aCentre](TCommonObj &aKey) {
+            IRepresent *repre = aKey.AsRepresent();
+            if (!repre)
+                return false;
+            TGrabRect grabs;
+            repre->PolygonToGrab(grabs);
+            repre->GrabToPolygon(RotateAbout(grabs, aCentre, aAngle));
+            return true;
+        };
     };
     for (int i = 0; i < KeyCount(); ++i) {
-        if (turn(*FKeys[size_t(i)].Copy) && FKeys[size_t(i)].Copy->Maker())
+        if (turnAbout(centre)(*FKeys[size_t(i)].Copy) && FKeys[size_t(i)].Copy->Maker())
             FKeys[size_t(i)].Copy->Maker()->SetCenter();
-        ChangeStoredKey(i, turn);
+        ChangeStoredKey(i, turnAbout(stored));
     }
 }
 

@@ -155,8 +155,11 @@ public:
     void LoadChildList(TMetaStream &aStream) override;
 
     // The copy of key aIdx made afresh from its record as read, so every
-    // play starts from the stored key; none outside 0..count-1.
+    // play starts from the stored key, laid out at the page's zoom; none
+    // outside 0..count-1. Stored records stay at zoom 1.
     std::unique_ptr<TCommonObj> FreshKey(int aIdx) const;
+    // The zoom the lesson page is laid out at (1 when unknown or unsound).
+    double PageZoom() const;
     TAnimPlayer *Player() const;
 
     // Carried along with its container: the key copies move, and the offset
@@ -172,6 +175,8 @@ public:
     void RotateInside(double aAngle);
 
 private:
+    // Key aIdx as stored, at zoom 1.
+    std::unique_ptr<TCommonObj> StoredKey(int aIdx) const;
     // Key aIdx's stored record read afresh, changed by aChange, stored again.
     template <typename F>
     void ChangeStoredKey(int aIdx, F &&aChange);

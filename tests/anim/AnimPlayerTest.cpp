@@ -151,5 +151,21 @@ TEST_F(AnimPlayerTest, WhatIsDeletedWhileItPlaysStopsTheRunCleanly)
     }
 }
 
+TEST_F(AnimPlayerTest, OnAPageLaidOutAtAZoomTheKeysAreWhereThePageShowsThem)
+{
+    authorAnimation({{{320, 0}, 1000}, {{0, 160}, 500}});
+    TAnimatex *a = toLesson(false);
+    ctx->SysInfo().SetZoom(1.5);
+    lessonPage->ZoomShow(1.5);
+    a->Open(1);
+    TAnimPlayer &p = player(*a);
+    ASSERT_TRUE(click(*a));
+    expectAt(p.Moving(), 66 * 1.5, 33 * 1.5, "start");
+    advanceTo(32 * 31 + 32 * 7);
+    expectAt(p.Moving(), 386 * 1.5, (33 + 160.0 * 7 / 15) * 1.5, "step 1");
+    advanceTo(32 * 47);
+    expectAt(p.Resting(), 386 * 1.5, 193 * 1.5, "resting");
+}
+
 } // namespace
 } // namespace mirtas::test
