@@ -34,6 +34,8 @@ TAnimator *EditedAnimator(const TCustomEvent *aEvent)
         return e->Animator();
     if (const auto *e = dynamic_cast<const TAnmCoatingEvent *>(aEvent))
         return e->Animator();
+    if (const auto *e = dynamic_cast<const TAmnCenterEvent *>(aEvent))
+        return e->Animator();
     return nullptr;
 }
 
@@ -337,6 +339,46 @@ void TAnmCoatingEvent::Forget(const TCommonObj *aObj)
 
 TEventMakerClass TAnmCoatingEvent::EventMaker() const { return &TAmnEventMaker::Make; }
 
+// ---- picking the turning centre ----
+
+MIRTAS_DEFINE_EVENT_CLASS(TAmnCenterEvent, TCustomEvent)
+
+TAmnCenterEvent::TAmnCenterEvent(TMouseEventHandler &aOwner, TCommonObj *aObj)
+    : TCustomEvent(aOwner, aObj), FSelf(animatorFor(aOwner, aObj))
+{
+    if (FSelf && !FSelf->Target())
+        FSelf = nullptr;
+    Bind(false, true, true);
+    SetCursor(crCross);
+    if (FSelf)
+        FHandler.Undo().SetAnim(FSelf);
+}
+
+void TAmnCenterEvent::MouseMove(TShiftState, int, int) { SetCursor(crCross); }
+
+void TAmnCenterEvent::MouseUp(TMouseButton aButton, TShiftState, int X, int Y)
+{
+    if (FSelf && aButton == mbLeft) {
+        const QRect before = FSelf->PaintRect();
+        TUndoStep step(FHandler.Undo());
+        step.Record(uoEdit, FSelf);
+        FSelf->SetRotateCenter(TRealPoint(X, Y));
+        repaint(FHandler, before | FSelf->PaintRect());
+    }
+    SetCursor(crDefault);
+    FHandler.SetObj(FSelf);
+    FChangeClass = FSelf ? &TAuthorObjEvent::ClassInfo() : &TNormalEvent::ClassInfo();
+}
+
+void TAmnCenterEvent::Forget(const TCommonObj *aObj)
+{
+    if (aObj == FSelf)
+        FSelf = nullptr;
+    TCustomEvent::Forget(aObj);
+}
+
+TEventMakerClass TAmnCenterEvent::EventMaker() const { return &TAmnEventMaker::Make; }
+
 // ---- the maker ----
 
 std::unique_ptr<TEventMaker> TAmnEventMaker::Make(TMouseEventHandler &aHandler, TEventClass aEvent, TCommonObj *aObj)
@@ -371,6 +413,12 @@ void registerAnimStates(TClassBehaviours &aBehaviours)
     aBehaviours.OfferState(name, &TAuthorObjEvent::ClassInfo(), &TAmnObjEvent::ClassInfo());
     aBehaviours.OfferState(name, &TLinkEvent::ClassInfo(), &TAnmLinkEvent::ClassInfo());
     aBehaviours.OfferState(name, &TDeCoatingEvent::ClassInfo(), &TAnmCoatingEvent::ClassInfo());
+    aBehaviours.AddMenuEntry(name, {kPickCentreCaption.toString(),
+                                    [](TMouseEventHandler &aHandler, TCommonObj &aObj) {
+                                        aHandler.SetObj(&aObj);
+                                        aHandler.ChangeEvent(&TAmnCenterEvent::ClassInfo());
+                                    },
+                                    [](const TCommonObj &aObj) { return aObj.LinkedObj() != nullptr; }});
 }
 
 } // namespace mirtas

@@ -98,6 +98,29 @@ private:
     TAnimator *FAnimator = nullptr;
 };
 
+// Picking the turning centre: the next left click on the page becomes the
+// centre the animation turns about; any other button gives up.
+class TAmnCenterEvent : public TCustomEvent {
+public:
+    TAmnCenterEvent(TMouseEventHandler &aOwner, TCommonObj *aObj);
+    MIRTAS_EVENT_CLASS()
+
+    TAnimator *Animator() const { return FSelf; }
+    bool IsContinue(TMouseEventHandler &, TShiftState, int, int) override { return FSelf != nullptr; }
+    void MouseMove(TShiftState aShift, int X, int Y) override;
+    void MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y) override;
+    TEventClass ChangeClass() override { return FChangeClass; }
+    void Forget(const TCommonObj *aObj) override;
+    TEventMakerClass EventMaker() const override;
+
+private:
+    TAnimator *FSelf = nullptr;
+    TEventClass FChangeClass = nullptr;
+};
+
+// The context menu's entry that starts picking the turning centre.
+inline constexpr QStringView kPickCentreCaption = u"回転の中心をマウスで指定";
+
 // Chooses the states that follow an animation state: anything but the
 // animator being edited (or its shown copy) hides the copy first; the
 // history is then told which animator, if any, is being edited.

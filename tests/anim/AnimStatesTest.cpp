@@ -274,5 +274,27 @@ TEST_F(AnimStatesTest, TheTurnPreviewDrawsOnePointEveryThirtyMillisecondsAndTheT
     EXPECT_TRUE(anim->DrawTurnPreview(canvas).isEmpty());
 }
 
+TEST_F(AnimStatesTest, TheTurningCentreIsPickedWithTheMouseFromTheContextMenu)
+{
+    const std::vector<TObjMenuEntry> &entries = behaviours.MenuEntries(*anim);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Caption, kPickCentreCaption.toString());
+    EXPECT_FALSE(entries[0].Enabled(*anim)); // no target yet
+    threeKeys();
+    ASSERT_TRUE(entries[0].Enabled(*anim));
+    entries[0].Run(*handler, *anim);
+    ASSERT_NE(dynamic_cast<TAmnCenterEvent *>(handler->MouseEvent()), nullptr);
+    const size_t recorded = records.Entries.size();
+    run(QStringLiteral("click 300,200"));
+    EXPECT_NEAR(anim->RotateCenter().rx, 300, 1e-9);
+    EXPECT_NEAR(anim->RotateCenter().ry, 200, 1e-9);
+    EXPECT_NEAR(anim->ActParam.MovePosX, 300 - 150, 0.5);
+    EXPECT_EQ(records.Entries.size(), recorded + 1);
+    // Back to the animator selected; the next click on the page picks nothing.
+    EXPECT_NE(dynamic_cast<TAmnObjEvent *>(handler->MouseEvent()), nullptr);
+    run(QStringLiteral("click 700,600"));
+    EXPECT_NEAR(anim->RotateCenter().rx, 300, 1e-9);
+}
+
 } // namespace
 } // namespace mirtas::test

@@ -12,6 +12,8 @@
 #include "app/ProgramFixture.h"
 #include "app/UserAction.h"
 #include "app/AuthorForm.h"
+#include "actions/PageActions.h"
+#include "actions/PageControl.h"
 #include "lesson/ExecHandler.h"
 #include "lesson/PenStates.h"
 #include "model/AppContext.h"
@@ -369,6 +371,38 @@ TEST_F(LessonWindowTest, TheLessonOptionStartsStraightInTheLessonWindow)
     EXPECT_EQ(program->lessonBook()->GetPage(), 2);
     press(QStringLiteral("BackPageBtn"));
     EXPECT_EQ(program->lessonBook()->GetPage(), 1);
+}
+
+TEST_F(LessonWindowTest, PagesThatOpenEachOtherStopAfterOneRoundAndSaySoInTheStatusLine)
+{
+    start();
+    book().AddPage();
+    // On each page: when it opens, go to the other page.
+    for (const int p : {1, 2}) {
+        program->actions().GotoPage(p);
+        TMakeInfo2 &info = program->context().MakeInfo();
+        auto *go = dynamic_cast<TFor_Page *>(book().WorkPage()->AddObj(info.CreateObject(QStringLiteral("ページ制御"))));
+        ASSERT_NE(go, nullptr);
+        go->ActParam.Value = 3 - p;
+        go->ActParam.Text = QStringLiteral("頁%1").arg(3 - p);
+        TCommonObj *onOpen = book().WorkPage()->AddObj(info.CreateObject(QStringLiteral("ONページ")));
+        ASSERT_NE(onOpen, nullptr);
+        onOpen->GetLink()->AddLink(go);
+    }
+    program->actions().GotoPage(1);
+
+    program->actions().Trigger(cmd::Execute);
+    ASSERT_TRUE(program->inLesson());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lesson()->StatusText(1).contains(QStringLiteral("一巡")); }, 3000))
+        << lesson()->StatusText(1).toStdString();
+    // It stays where the round ended; the pupil can still turn pages.
+    const int at = program->lessonBook()->GetPage();
+    // The page the round would have gone to next is named.
+    EXPECT_EQ(lesson()->StatusText(1), TPageControl::CycleMessage(3 - at));
+    QTest::qWait(100);
+    EXPECT_EQ(program->lessonBook()->GetPage(), at);
+    program->actions().Trigger(cmd::Authoring);
+    EXPECT_FALSE(program->inLesson());
 }
 
 } // namespace
