@@ -39,7 +39,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1227,6 +1229,41 @@ TEST_F(EndToEndTest, AnAnimationAlongThreeKeysPlaysInTheLesson)
     ASSERT_EQ(anim->KeyCount(), 3);
     EXPECT_NE(program.handler()->ObjMode(), omLink);
     EXPECT_EQ(anim->Times(), (std::vector<int>{1000, 1000, 1000}));
+    // The first step made shorter in the property box's key list.
+    mouse(surface, QEvent::MouseButtonPress, box, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+    mouse(surface, QEvent::MouseButtonRelease, box, Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
+    TPropertyForm *props = program.propertyBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return props->Showing(); }, 3000));
+    auto *tabs = props->findChild<QTabWidget *>();
+    ASSERT_NE(tabs, nullptr);
+    int keyTab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("時間"))
+            keyTab = i;
+    ASSERT_GE(keyTab, 0);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(keyTab).center());
+    auto *table = qobject_cast<QTableWidget *>(props->Editor(QStringLiteral("時間"), QStringLiteral("キー")));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 4); // the target, then the three keys
+    QTableWidgetItem *cell = table->item(1, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), QStringLiteral("1000"));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(cell).center());
+    QTest::keyClick(table, Qt::Key_F2);
+    auto *typing = table->findChild<QLineEdit *>();
+    ASSERT_NE(typing, nullptr) << "no cell editor";
+    QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(typing, QStringLiteral("500"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    // The cell is stored once the editor has closed (queued by the table).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anim->GetTime(0) == 500; }, 3000));
+    EXPECT_EQ(anim->Times(), (std::vector<int>{500, 1000, 1000}));
+    if (!keep.isEmpty()) {
+        QTest::qWait(200);
+        props->grab().save(keep + QStringLiteral("/animation-key-times.png"));
+    }
+    QTest::keyClick(props, Qt::Key_Escape);
+    ASSERT_FALSE(props->Showing());
     // The last key is shown where it was put.
     ASSERT_NE(anim->ShownKey(), nullptr);
     EXPECT_EQ(anim->KeyIndexOf(anim->ShownKey()), 2);
