@@ -118,6 +118,36 @@ void TAnimatorBase::SaveChildList(TMetaStream &aStream) const
     }
 }
 
+void TAnimatorBase::LoadOption(TMetaStream &aStream)
+{
+    if (aStream.remaining() >= 4) {
+        const qint64 at = aStream.position();
+        const bool oldest = aStream.readInt32() == TSingleLinkAction::kOldestActImage;
+        aStream.seek(at);
+        if (oldest) {
+            LoadOption_Old(aStream);
+            return;
+        }
+    }
+    TActContnr::LoadOption(aStream);
+}
+
+void TAnimatorBase::LoadOption_Old(TMetaStream &aStream)
+{
+    ActParam = aStream.readActParamOld();
+    LinkedName = aStream.readString();
+}
+
+void TAnimatorBase::UpdateLink(TCustomCompo *aCompo)
+{
+    TActContnr::UpdateLink(aCompo);
+    if (LinkedObj() || LinkedName.isEmpty() || !aCompo)
+        return;
+    if (const std::int64_t id = aCompo->ObjIdx(LinkedName); id != 0)
+        if (TCommonObj *target = aCompo->GetObjs(id); target && target != this)
+            SetLinkedObj(target);
+}
+
 void TAnimatorBase::Move(const TRealPoint &aOffset)
 {
     TActContnr::Move(aOffset);

@@ -49,6 +49,13 @@ public:
     // int32 count, then each key's record in step order.
     void LoadChildList(TMetaStream &aStream) override;
     void SaveChildList(TMetaStream &aStream) const override;
+    // The action record and target id; a record in the oldest form (the
+    // old action record, then the target's name) is read as such.
+    void LoadOption(TMetaStream &aStream) override;
+    void LoadOption_Old(TMetaStream &aStream) override;
+    // The stored target, or in the oldest books the object of that name.
+    void UpdateLink(TCustomCompo *aCompo) override;
+    QString LinkedName; // the target of the oldest books, by name
     // The keys are its own: moving, scaling and renaming carry them along.
     void Move(const TRealPoint &aOffset) override;
     void Scaling(double aRate, const TRealPoint &aOrg) override;

@@ -3,6 +3,7 @@
 #include "anim/KeyRecord.h"
 
 #include <QtEndian>
+#include <cstring>
 
 namespace mirtas::test {
 namespace {
@@ -119,6 +120,38 @@ TEST_F(AnimatorTest, DamagedKeyListsAreReadAsFarAsTheyHold)
         EXPECT_EQ(read->KeyCount(), c.keys) << c.what;
         EXPECT_EQ(read->GetTime(0), c.time) << c.what;
     }
+}
+
+TEST_F(AnimatorTest, TheOldestRecordNamesItsTargetAndFindsItOnThePage)
+{
+    target = figure(0, 0);
+    target->Name = QStringLiteral("長方形[1a]");
+    char image[TSingleLinkAction::kOldestActImage] = {};
+    const std::uint16_t exe = bits({exRotate});
+    const double angle = 0.5;
+    std::memcpy(image, &exe, sizeof exe);
+    std::memcpy(image + 40, &angle, sizeof angle);
+    TMetaStream in;
+    in.writeInt32(TSingleLinkAction::kOldestActImage);
+    in.writeRaw(image, sizeof image);
+    in.writeString(QString());
+    in.writeString(target->Name);
+    in.seek(0);
+
+    auto a = MakeObj<TAnimator>(info());
+    a->LoadOption(in);
+    EXPECT_EQ(in.remaining(), 0);
+    EXPECT_EQ(a->ActParam.Angle, 0.5);
+    EXPECT_EQ(a->LinkedName, target->Name);
+    TAnimator *placed = place(std::move(a));
+    placed->UpdateLink(page);
+    EXPECT_EQ(placed->Target(), target);
+    // A name nobody has leaves it without a target.
+    auto b = MakeObj<TAnimator>(info());
+    b->LinkedName = QStringLiteral("無い");
+    TAnimator *other = place(std::move(b));
+    other->UpdateLink(page);
+    EXPECT_EQ(other->Target(), nullptr);
 }
 
 } // namespace
