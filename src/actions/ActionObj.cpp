@@ -13,6 +13,20 @@
 
 namespace mirtas {
 
+TObjParam ActionDefaults(TActType aKinds)
+{
+    TObjParam p;
+    p.Layer = 10;
+    p.Priority = 30;
+    p.ActType = aKinds;
+    p.Width = 1;
+    p.Grabs = 0;
+    p.LineColor = clBlack;
+    p.FaceColor = clNone;
+    p.Coating = false;
+    return p;
+}
+
 namespace {
 
 // The platform's (left, top, right, bottom) box, right and bottom exclusive,

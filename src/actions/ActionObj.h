@@ -25,6 +25,10 @@ public:
     TActParam ActParam;
 };
 
+// The record an action object starts from: layer 10, priority 30, the given
+// kinds, width 1, no handles, a black line and no face.
+TObjParam ActionDefaults(TActType aKinds);
+
 // The box every action shows in authoring mode.
 class TCustomActionObj : public TActionObj {
 public:

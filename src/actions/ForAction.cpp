@@ -14,16 +14,7 @@ namespace mirtas {
 
 TObjParam TFor_Action::DefaultParam()
 {
-    TObjParam p;
-    p.Layer = 10;
-    p.Priority = 30;
-    p.ActType = setOf(awAction);
-    p.Width = 1;
-    p.Grabs = 0;
-    p.LineColor = clBlack;
-    p.FaceColor = clNone;
-    p.Coating = false;
-    return p;
+    return ActionDefaults(setOf(awAction));
 }
 
 TFor_Action::TFor_Action(TMakeInfo2 &aInfo) : TSingleLinkAction(aInfo, DefaultParam())

@@ -63,15 +63,7 @@ void TPageEx::ClearPage() const
 
 TObjParam TFor_Page::DefaultParam()
 {
-    TObjParam p;
-    p.Layer = 10;
-    p.Priority = 30;
-    p.ActType = setOf(awPage);
-    p.Width = 1;
-    p.Grabs = 0;
-    p.LineColor = clBlack;
-    p.FaceColor = clNone;
-    p.Coating = false;
+    TObjParam p = ActionDefaults(setOf(awPage));
     p.Text = QStringLiteral("Page");
     return p;
 }

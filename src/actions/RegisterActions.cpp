@@ -1,8 +1,11 @@
 #include "actions/RegisterActions.h"
 
 #include "actions/ActContnr.h"
+#include "actions/CopyAction.h"
 #include "actions/ForAction.h"
+#include "actions/Group.h"
 #include "actions/PageActions.h"
+#include "actions/Timer.h"
 #include "model/AClassList.h"
 
 namespace mirtas {
@@ -13,6 +16,9 @@ void registerActionClasses(TObjClassList &aList)
     aList.Add(TActContnr::ClassInfo());
     aList.Add(TFor_Page::ClassInfo());
     aList.Add(TOnPage::ClassInfo());
+    aList.Add(TFor_Copy::ClassInfo());
+    aList.Add(TKvTimer::ClassInfo());
+    aList.Add(TFor_Group::ClassInfo());
     // Buttons made from a stamp ("アクションスタンプ") register here with the
     // stamp library.
 }

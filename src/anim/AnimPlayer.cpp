@@ -2,6 +2,7 @@
 
 #include "anim/Animator.h"
 #include "animation/AmmTimer.h"
+#include "animation/TickScope.h"
 #include "animation/TickSource.h"
 #include "media/Stamp.h"
 #include "model/CustomCompo.h"
@@ -60,23 +61,6 @@ void turnThrough(TCommonObj &aObj, const TRealPoint &aCentre, double aAngle)
 }
 
 } // namespace
-
-// Counts the handlers running, so that a start asked for meanwhile waits
-// for the next tick; survives the player being freed by what it calls.
-class TTickScope {
-public:
-    TTickScope(int &aDepth, std::shared_ptr<bool> aAlive) : FDepth(aDepth), FAlive(std::move(aAlive)) { ++FDepth; }
-    ~TTickScope()
-    {
-        if (*FAlive)
-            --FDepth;
-    }
-    bool Alive() const { return *FAlive; }
-
-private:
-    int &FDepth;
-    std::shared_ptr<bool> FAlive;
-};
 
 TAnimPlayer::TAnimPlayer(TAnimatex &aAnimator) : TDrawingExe(aAnimator), FAnim(aAnimator) {}
 

@@ -1,6 +1,7 @@
 #include "anim/RegisterAnim.h"
 
 #include "anim/Animator.h"
+#include "anim/Parara.h"
 #include "model/AClassList.h"
 
 namespace mirtas {
@@ -9,6 +10,7 @@ void registerAnimClasses(TObjClassList &aList)
 {
     aList.Add(TAnimator::ClassInfo());
     aList.Add(TAnimatex::ClassInfo());
+    aList.Add(TParara::ClassInfo());
 }
 
 } // namespace mirtas

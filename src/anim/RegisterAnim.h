@@ -4,7 +4,7 @@ namespace mirtas {
 
 class TObjClassList;
 
-// The animator, in both modes.
+// The animator and the flip-book ("パラパラ"), in both modes.
 void registerAnimClasses(TObjClassList &aList);
 
 } // namespace mirtas

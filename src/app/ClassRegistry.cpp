@@ -6,6 +6,7 @@
 #include "figures/RegisterFigures.h"
 #include "interact/AuthorStates.h"
 #include "interact/ClassBehaviours.h"
+#include "lesson/GroupDrag.h"
 #include "media/RegisterMedia.h"
 #include "model/RegisterModel.h"
 #include "text/RegisterText.h"
@@ -30,6 +31,7 @@ void registerAllBehaviours(TClassBehaviours &aBehaviours)
 {
     registerFigureStates(aBehaviours); // the guide cross moves whole
     registerAnimStates(aBehaviours);   // key copies shown, added, moved and painted
+    registerLessonStates(aBehaviours); // a group's members dragged together
     // A double click on a text object opens its edit window.
     for (const char16_t *name : {u"文字編集", u"ラベル", u"吹き出し", u"メモ"})
         aBehaviours.OfferState(QStringView(name), &TAuthorObjEvent::ClassInfo(), &TEditorObjEvent::ClassInfo());

@@ -76,6 +76,8 @@ void TExGrabEvent::MouseDown(TMouseButton, TShiftState aShift, int X, int Y)
         exec.LessonUndo->Edit(eoEdit, FObj, false);
     grips.HideGrab();
     exec.ExDrag().Open(FObj);
+    if (FAction == gaRotate)
+        FTracer.Start(*FObj);
 }
 
 void TExGrabEvent::MouseMove(TShiftState, int X, int Y)
@@ -91,6 +93,8 @@ void TExGrabEvent::MouseMove(TShiftState, int X, int Y)
     if (FGrabNo >= int(grabs.size()))
         return;
     bool changed = false;
+    double turned = 0.0;
+    TRealPoint turnCentre;
     auto &exec = static_cast<TExecHandler &>(FHandler);
     if (FAction == gaRotate && draw->ICan(atShow) && inSet(draw->Param.ActType, atRotate)) {
         double angle = 0;
@@ -104,6 +108,8 @@ void TExGrabEvent::MouseMove(TShiftState, int X, int Y)
             angle = draw->RotateAngle(FGrabNo, offset, grabs);
         }
         if (std::isfinite(angle) && angle != 0.0) {
+            turnCentre = draw->RCenter();
+            turned = angle;
             draw->Rotate(angle, &grabs);
             changed = true;
             exec.Center().SetPos(FHandler.View(), draw->RCenter());
@@ -123,6 +129,8 @@ void TExGrabEvent::MouseMove(TShiftState, int X, int Y)
         maker->SetCenter();
         maker->Update();
     }
+    if (turned != 0.0)
+        FTracer.Rotate(*draw, turnCentre, turned);
     static_cast<TExecHandler &>(FHandler).ExDrag().Redraw();
     FLast = QPoint(X, Y);
 }
@@ -130,8 +138,10 @@ void TExGrabEvent::MouseMove(TShiftState, int X, int Y)
 void TExGrabEvent::MouseUp(TMouseButton, TShiftState, int, int)
 {
     static_cast<TExecHandler &>(FHandler).Center().SetVisible(FHandler.View(), false);
-    if (FGrabNo >= 0 && FObj)
+    if (FGrabNo >= 0 && FObj) {
+        FTracer.Stop(*FObj);
         static_cast<TExecHandler &>(FHandler).ExDrag().Close(true);
+    }
     FGrabNo = -1;
     if (!FHandler.Action || !FHandler.Action->Checked())
         if (FHandler.ObjMode() == omRotate)

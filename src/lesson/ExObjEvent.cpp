@@ -58,6 +58,7 @@ bool TExObjEvent::IsContinue(TMouseEventHandler &, TShiftState, int, int)
 {
     // A carried object is put down by the next press.
     if (GrabState() == gsMoving && FObj) {
+        FTracer.Stop(*FObj);
         Drag().Close(true);
         SetGrabState(gsNormal);
     }
@@ -68,6 +69,7 @@ void TExObjEvent::StartObjDrag()
 {
     FHandler.GripGrabs()->HideGrab();
     Drag().Open(FObj);
+    FTracer.Start(*FObj);
     SetGrabState(gsMoving);
     SetCursor(crHand);
 }
@@ -131,6 +133,7 @@ void TExObjEvent::MouseMove(TShiftState aShift, int X, int Y)
         return;
     case gsMoving:
         Drag().MoveGrab(TRealPoint(X - FLast.x(), Y - FLast.y()));
+        FTracer.Move(*FObj, TRealPoint(X - FLast.x(), Y - FLast.y()), aShift);
         FLast = QPoint(X, Y);
         SetCursor(crHand);
         return;
@@ -189,6 +192,7 @@ void TExObjEvent::MouseUp(TMouseButton aButton, TShiftState aShift, int X, int Y
         TrayOperation(false);
         break;
     case gsMoving: {
+        FTracer.Stop(*FObj);
         Drag().Close(true);
         const TCommonObj *linked = FObj->LinkedObj();
         const bool pinned = linked && linked->Param.ObjName == names::Pin;

@@ -1,6 +1,7 @@
 #include "lesson/ExecHandler.h"
 
 #include "interact/Adsorb.h"
+#include "interact/ClassBehaviours.h"
 #include "interact/GripGrabs.h"
 #include "interact/PageView.h"
 #include "interact/ToolStates.h"
@@ -229,11 +230,12 @@ TEventClass TExecHandler::ChooseEvent(TShiftState aShift, int X, int Y)
             return current && current->GrabEventClass ? current->GrabEventClass : &TExGrabEvent::ClassInfo();
     }
     if (FObjMode == omNon || FObjMode == omLink || FObjMode == omRotate) {
-        // A group that links to a draggable object decides for it; an object
-        // that allows nothing by itself is handled by the composite holding it.
+        // A group that links to a draggable object decides for it (the group
+        // drag its class is offered); an object that allows nothing by itself
+        // is handled by the composite holding it.
         if (o->CanDrag(o))
             if (TCommonObj *group = GroupOf(*o))
-                if (TEventClass own = group->OwnEvent(this, TakeObjClass))
+                if (TEventClass own = group->OwnEvent(this, Behaviours().StateFor(*group, TakeObjClass)))
                     return own;
         const TActType kinds = o->Param.ActType;
         if (!o->LinkedObj() && !inSet(kinds, atDrag) && !inSet(kinds, atSize) && !inSet(kinds, atRotate)

@@ -3,6 +3,7 @@
 // dragged or carried, a handle turned or pulled, painting, and several
 // objects dragged together.
 #include "interact/CustomEvent.h"
+#include "lesson/DragTracer.h"
 
 #include <QRect>
 #include <vector>
@@ -76,6 +77,7 @@ private:
     bool FPressed = false;
     TGrabState FPressState = gsNormal; // the state the press found
     bool FOnTheTray = false;           // the object lay on a tray at the press
+    TDragTracer FTracer;               // the traces the dragged object leaves
 };
 
 // A handle of the picked-up object: turning (Ctrl, or the rotate tool) when
@@ -95,6 +97,7 @@ public:
 private:
     int FGrabNo = -1;
     TGrabAction FAction = gaNone;
+    TDragTracer FTracer; // the traces the turned object leaves
     QPoint FLast;
 };
 

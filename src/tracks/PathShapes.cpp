@@ -138,7 +138,7 @@ void TMetaShape::ThinTo(const TRealPoint &aLocate, TShiftState aShift)
         GrowTo(std::size_t(n) + 50);
     n = PlaceByThinning(FPolygon, n, aLocate, PageZoom(), n > 1 && !held(aShift, ssMiddle));
     FPolygon[std::size_t(n)] = kBreakPoint;
-    Param.setObjValue(n);
+    Param.setObjValue(KeepWithinBound(FPolygon, n));
     if (Maker())
         Maker()->Update();
 }
@@ -317,10 +317,21 @@ void TMetaShape::TurnUpside()
     Param.setTransform(TTransform(Param.transform() ^ setOf(tfUpend)));
 }
 
+bool TMetaShape::LoadFromStream(TMetaStream &aStream)
+{
+    const qint64 start = aStream.position();
+    FReadThinning = {};
+    const bool ok = TDrawObj::LoadFromStream(aStream);
+    if (FReadThinning.Before > 0)
+        Info().ReportDamage(start, ThinnedPathText(Param.ObjName, FReadThinning));
+    return ok;
+}
+
 void TMetaShape::LoadData(TMetaStream &aStream)
 {
     TDrawObj::LoadData(aStream);
-    Param.setObjValue(PointCount());
+    FReadThinning = BoundReadPath(FPolygon, PointCount());
+    Param.setObjValue(FReadThinning.Before > 0 ? FReadThinning.After : PointCount());
 }
 
 // ---- the maker ----

@@ -10,6 +10,7 @@
 #include "model/MakeObj.h"
 #include "model/MetaObj.h"
 #include "model/ObjInfo.h"
+#include "tracks/TracePoints.h"
 
 namespace mirtas {
 
@@ -75,8 +76,11 @@ public:
     void TurnUpside() override;
 
     // The outline as written (every point, breaks and spare entries
-    // included); reading limits n to the points read.
+    // included); reading limits n to the points read, and a path longer
+    // than kMaxPathPoints is thinned out and reported as damage to the
+    // book's reader.
     void LoadData(TMetaStream &aStream) override;
+    bool LoadFromStream(TMetaStream &aStream) override;
 
 protected:
     // The outline holds at least aCount entries (new ones are breaks).
@@ -85,6 +89,9 @@ protected:
     // (always appended with ssMiddle or while n ≤ 1), point n := a break.
     void ThinTo(const TRealPoint &aLocate, TShiftState aShift);
     double PageZoom() const;
+
+private:
+    TReadThinning FReadThinning; // what reading the record thinned out
 };
 
 // The maker: bounds from the drawn points, recomputed on every update.

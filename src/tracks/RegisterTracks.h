@@ -1,5 +1,6 @@
 #pragma once
-// Registers the lesson trace ("トレース") and the path shapes it leaves.
+// Registers the trace ("トレース": the teacher's and the lesson's) and the
+// path shapes it leaves.
 namespace mirtas {
 class TObjClassList;
 void registerTrackClasses(TObjClassList &aList);

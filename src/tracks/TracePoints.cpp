@@ -52,6 +52,70 @@ int PointsInUse(const TGrabRect &aPoints, std::int32_t n)
     return int(std::clamp<std::int64_t>(n, 0, std::int64_t(aPoints.size())));
 }
 
+int ThinOutStrokes(TGrabRect &aPoints, int n)
+{
+    n = PointsInUse(aPoints, n);
+    std::size_t out = 0;
+    for (int i = 0; i < n;) {
+        if (IsBreak(aPoints[std::size_t(i)])) {
+            aPoints[out++] = aPoints[std::size_t(i++)];
+            continue;
+        }
+        int last = i; // the stroke is i .. last
+        while (last + 1 < n && !IsBreak(aPoints[std::size_t(last + 1)]))
+            ++last;
+        for (int k = i; k <= last; ++k)
+            if (k == last || (k - i) % 2 == 0)
+                aPoints[out++] = aPoints[std::size_t(k)];
+        i = last + 1;
+    }
+    const int kept = int(out);
+    for (std::size_t k = std::size_t(n); k < aPoints.size(); ++k)
+        aPoints[out++] = aPoints[k];
+    aPoints.resize(out);
+    return kept;
+}
+
+int KeepWithinBound(TGrabRect &aPoints, int n, bool *aThinned)
+{
+    n = PointsInUse(aPoints, n);
+    const int before = n;
+    // Strokes of one or two points cannot be thinned: a path made of
+    // nothing else stays as it is.
+    while (n > kMaxPathPoints) {
+        const int kept = ThinOutStrokes(aPoints, n);
+        if (kept == n)
+            break;
+        n = kept;
+    }
+    if (aThinned)
+        *aThinned = n != before;
+    return n;
+}
+
+TReadThinning BoundReadPath(TGrabRect &aPoints, int n)
+{
+    n = PointsInUse(aPoints, n);
+    bool thinned = false;
+    const int kept = KeepWithinBound(aPoints, n, &thinned);
+    // Room for the growth steps of a live path; more is no path's.
+    constexpr std::size_t kSpare = 64;
+    const bool spare = aPoints.size() > std::size_t(kMaxPathPoints) && aPoints.size() > std::size_t(kept) + kSpare;
+    if (spare)
+        aPoints.resize(std::size_t(kept) + 1, kBreakPoint);
+    if (!thinned && !spare)
+        return {};
+    return {std::max(n, 1), kept};
+}
+
+QString ThinnedPathText(const QString &aName, const TReadThinning &aThinning)
+{
+    return QStringLiteral("「%1」の点が多すぎるため間引きました（%2 点 → %3 点）")
+        .arg(aName)
+        .arg(aThinning.Before)
+        .arg(aThinning.After);
+}
+
 QPoint PagePixel(const TRealPoint &aPoint) { return QPoint(pixel(aPoint.rx), pixel(aPoint.ry)); }
 
 QRect PointRect(const TRealPoint &aPoint, int aWidth)

@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 
 namespace mirtas {
@@ -35,6 +36,34 @@ int PlaceByThinning(TGrabRect &aPoints, int n, const TRealPoint &p, double aZoom
 
 // n limited to the points the array holds (0 for a negative count).
 int PointsInUse(const TGrabRect &aPoints, std::int32_t n);
+
+// The most points a trace or a path shape keeps in use. Past it, the path
+// is thinned out (ThinOutStrokes) so that a long lesson can neither use up
+// memory nor slow the drawing down.
+inline constexpr int kMaxPathPoints = 20000;
+
+// Drops every second interior point of each stroke among the first n; the
+// first and last point of every stroke and every break stay. The entries
+// from n on follow the kept ones unchanged. Returns the new n.
+int ThinOutStrokes(TGrabRect &aPoints, int n);
+
+// n within kMaxPathPoints: thinned out (as often as that still gains
+// something) while above it. Returns the new n; aThinned learns whether
+// any point went.
+int KeepWithinBound(TGrabRect &aPoints, int n, bool *aThinned = nullptr);
+
+// What reading a stored path gave up to stay within the bound: the points
+// in use before and after (Before 0: nothing was given up).
+struct TReadThinning {
+    int Before = 0;
+    int After = 0;
+};
+// A path as read from a book: thinned out within the bound, and spare
+// entries beyond its points cut off when the array is longer than the bound
+// allows (a stored array holds at most a few dozen of them).
+TReadThinning BoundReadPath(TGrabRect &aPoints, int n);
+// The warning for the book's reader: which object lost points, how many.
+QString ThinnedPathText(const QString &aName, const TReadThinning &aThinning);
 
 // The rounded point, kept within the range the model's boxes can hold.
 QPoint PagePixel(const TRealPoint &aPoint);

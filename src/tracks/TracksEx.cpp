@@ -251,7 +251,7 @@ void TTracksEx::Move(const TRealPoint &aOffset, TShiftState aShift)
         SetPosition(aOffset);
         FPolygon[std::size_t(n)] = aOffset;
         SetBoundsRect(BoundsRect().united(PointRect(aOffset, Param.Width)));
-        SetPointCount(n + 1);
+        SetPointCount(KeepWithinBound(FPolygon, n + 1));
         if (Maker())
             Maker()->Update();
         return;
@@ -276,7 +276,7 @@ void TTracksEx::Move(const TRealPoint &aOffset, TShiftState aShift)
         return;
     n = PlaceByThinning(FPolygon, n, FBCenter, PageZoom(), n > 2);
     FPolygon[std::size_t(n)] = kBreakPoint;
-    SetPointCount(n);
+    SetPointCount(KeepWithinBound(FPolygon, n));
     SetBoundsRect(BoundsRect().united(PointRect(FBCenter, Param.Width)));
     if (Maker())
         Maker()->Update();
@@ -339,6 +339,11 @@ void TTracksEx::BeginShape(const QString &aName)
 
 void TTracksEx::FinishFreePath(TCommonObj *aObj)
 {
+    // A drag that recorded nothing leaves no empty shape on the page.
+    if (!FMetaDraw && PointCount() <= 2) {
+        ResetAt(FBCenter);
+        return;
+    }
     BeginShape(tracecmd::FreeShapeName.toString());
     if (!aObj)
         return;
@@ -472,6 +477,19 @@ void TTracksEx::UnZoom(double aZoom)
         FPolygon[std::size_t(n - 1)] = FBCenter;
 }
 
+void TTracksEx::Scaling(double aRate, const TRealPoint &aOrg)
+{
+    if (!(std::isfinite(aRate) && aRate > 0.0) || !finite(aOrg))
+        return;
+    auto scaled = [&](const TRealPoint &p) {
+        return TRealPoint{aOrg.rx + (p.rx - aOrg.rx) * aRate, aOrg.ry + (p.ry - aOrg.ry) * aRate};
+    };
+    const TRealPoint at = scaled(FBCenter);
+    ForDrawnPoints(FPolygon, [&](TRealPoint &p) { p = scaled(p); });
+    RecomputeBounds();
+    SetPosition(at); // where the trace is, not where its path ends
+}
+
 // ---- storage ----
 
 // Written as the authoring trace: the ring at the trace's position, the
@@ -483,7 +501,11 @@ void TTracksEx::SaveToMStream(TMetaStream &aStream) const
         stored.ActType = include(stored.ActType, awAnimate);
     stored.Layer = kStoredLayer;
     stored.setObjValue(2);
-    const TGrabRect outline{FBCenter, FPolygon.size() > 1 ? FPolygon[1] : FBCenter};
+    TGrabRect outline{FBCenter, FPolygon.size() > 1 ? FPolygon[1] : FBCenter};
+    // A trace that has not moved since it was read keeps its label where
+    // the teacher put it.
+    if (FReadLabel && PointCount() <= 2 && FBCenter == FReadLabel->first)
+        outline[1] = FReadLabel->second;
 
     const qint64 start = aStream.position();
     aStream.writeInt32(0); // patched below
@@ -501,8 +523,19 @@ void TTracksEx::SaveToMStream(TMetaStream &aStream) const
     aStream.patchInt32(start, lengthWord(aStream.position() - start - 4));
 }
 
+bool TTracksEx::LoadFromStream(TMetaStream &aStream)
+{
+    const qint64 start = aStream.position();
+    FReadThinning = {};
+    const bool ok = TLeafObj::LoadFromStream(aStream);
+    if (FReadThinning.Before > 0)
+        Info().ReportDamage(start, ThinnedPathText(Param.ObjName, FReadThinning));
+    return ok;
+}
+
 void TTracksEx::LoadFromMStream(TMetaStream &aStream)
 {
+    FReadLabel.reset();
     TLeafObj::LoadFromMStream(aStream);
     FTraceOn = false;
     FWithAnim = inSet(Param.ActType, awAnimate);
@@ -510,12 +543,15 @@ void TTracksEx::LoadFromMStream(TMetaStream &aStream)
     const std::int32_t layer = Param.value2();
     if (layer >= 0 && layer <= 255)
         Param.Layer = std::uint8_t(layer);
-    const int n = PointCount();
+    FReadThinning = BoundReadPath(FPolygon, PointCount());
+    const int n = FReadThinning.Before > 0 ? FReadThinning.After : PointCount();
     SetPointCount(n);
     if (n > 2) {
         SetPosition(FPolygon[std::size_t(n - 1)]);
         return;
     }
+    if (FPolygon.size() >= 2)
+        FReadLabel = std::pair{FPolygon[0], FPolygon[1]};
     GrowTo(kReadOutline);
     SetPosition(FPolygon[0]);
     ResetHere();

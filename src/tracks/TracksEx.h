@@ -29,10 +29,13 @@
 #include "model/MakeObj.h"
 #include "model/ModelHooks.h"
 #include "model/ObjInfo.h"
+#include "tracks/TracePoints.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace mirtas {
 
@@ -91,12 +94,18 @@ public:
     void Update() override;
     // From a record stored at zoom aZoom to the page zoom now.
     void UnZoom(double aZoom) override;
+    // The page is laid out at another zoom: the path and the position scale
+    // about aOrg.
+    void Scaling(double aRate, const TRealPoint &aOrg) override;
     void Close() override {}
     void UpdateLink(TCustomCompo *) override {}
 
     // ---- storage (see the top of this file) ----
     void SaveToMStream(TMetaStream &aStream) const override;
     void LoadFromMStream(TMetaStream &aStream) override;
+    // A stored path longer than kMaxPathPoints is thinned out and reported
+    // as damage to the book's reader.
+    bool LoadFromStream(TMetaStream &aStream) override;
     // The outline, then the handle record of the authoring trace.
     void LoadData(TMetaStream &aStream) override;
     void SaveData(TMetaStream &aStream) const override;
@@ -140,6 +149,9 @@ private:
     void RecordStart();
     void RecordNewShape(TMetaShape &aShape);
 
+    TReadThinning FReadThinning; // what reading the record thinned out
+    // The ring and the label of a two-point record as read.
+    std::optional<std::pair<TRealPoint, TRealPoint>> FReadLabel;
     QString FType;
     TMetaShape *FMetaDraw = nullptr; // not owned; cleared when it goes
     bool FTraceOn = false;

@@ -5,6 +5,7 @@
 #include "actions/RegisterActions.h"
 #include "animation/SpriteList.h"
 #include "figures/FigureFixture.h"
+#include "lesson/LessonFixture.h"
 #include "figures/Polygons.h"
 #include "figures/Rectangles.h"
 #include "figures/Straight.h"
@@ -33,45 +34,8 @@ namespace {
 
 const TGrabRect kBox{{100, 100}, {200, 100}, {200, 160}, {100, 160}};
 
-TGrabRect shifted(TGrabRect aPoints, double dx, double dy)
-{
-    for (TRealPoint &p : aPoints)
-        p = {p.rx + dx, p.ry + dy};
-    return aPoints;
-}
-
-TGrabRect corners(const TCommonObj *aObj)
-{
-    const TGrabRect &p = aObj->Points();
-    return TGrabRect(p.begin(), p.begin() + std::min<std::ptrdiff_t>(4, std::ptrdiff_t(p.size())));
-}
-
-class ExecStatesTest : public FigureTest {
+class ExecStatesTest : public LessonHandlerTest {
 protected:
-    ExecStatesTest()
-    {
-        registerActionClasses(ctx->ObjClassList());
-        installActionLinks(info());
-        ctx->AuthorBook().NewPageCreate(QStringLiteral("/tmp/授業.kvm2"));
-        ctx->AuthorBook().SetPage(1);
-        page = ctx->AuthorBook().Pages(1);
-        // Objects made from now on are lesson objects, with executors.
-        ctx->SysInfo().SetSysMode(smExec);
-        info().Base = &view;
-        history.emplace(ctx->AuthorBook());
-        history->Open();
-        handler = std::make_unique<TExecHandler>(view, info());
-        handler->RootObj = [this] { return page; };
-        handler->LessonUndo = &*history;
-        handler->Construct(nullptr);
-        script = std::make_unique<TInputScript>(*handler);
-    }
-    ~ExecStatesTest() override
-    {
-        handler.reset();
-        info().Base = nullptr;
-    }
-
     TRectangle *figure(const TGrabRect &aPoints, TActType aKinds)
     {
         auto r = make<TRectangle>(aPoints);
@@ -79,13 +43,6 @@ protected:
         r->Maker()->ReMake(nullptr);
         return static_cast<TRectangle *>(page->AddObj(std::move(r)));
     }
-    void run(const QString &aScript) { script->Run(aScript); }
-
-    TestView view;
-    TMetaPage *page = nullptr;
-    std::optional<TExUndo> history;
-    std::unique_ptr<TExecHandler> handler;
-    std::unique_ptr<TInputScript> script;
 };
 
 constexpr TActType kDrag = setOf(atShow) | setOf(atDrag);

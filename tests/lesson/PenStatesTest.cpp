@@ -1,10 +1,7 @@
 // The lesson pens on a real lesson page: the strokes they leave, how each
 // pen ends its line, and the lesson history of a stroke.
-#include "actions/RegisterActions.h"
-#include "figures/FigureFixture.h"
-#include "interact/FakePageView.h"
-#include "interact/InputScript.h"
-#include "lesson/ExecHandler.h"
+#include "lesson/LessonFixture.h"
+
 #include "lesson/PenStates.h"
 #include "model/AuthorBook.h"
 #include "model/MetaPage.h"
@@ -18,34 +15,8 @@
 namespace mirtas::test {
 namespace {
 
-class PenStatesTest : public FigureTest {
+class PenStatesTest : public LessonHandlerTest {
 protected:
-    PenStatesTest()
-    {
-        registerActionClasses(ctx->ObjClassList());
-        registerTrackClasses(ctx->ObjClassList());
-        installActionLinks(info());
-        ctx->AuthorBook().NewPageCreate(QStringLiteral("/tmp/授業.kvm2"));
-        ctx->AuthorBook().SetPage(1);
-        page = ctx->AuthorBook().Pages(1);
-        ctx->SysInfo().SetSysMode(smExec);
-        info().Base = &view;
-        history.emplace(ctx->AuthorBook());
-        history->Open();
-        info().LessonRecord = &*history;
-        handler = std::make_unique<TExecHandler>(view, info());
-        handler->RootObj = [this] { return page; };
-        handler->LessonUndo = &*history;
-        handler->Construct(nullptr);
-        script = std::make_unique<TInputScript>(*handler);
-    }
-    ~PenStatesTest() override
-    {
-        handler.reset();
-        info().LessonRecord = nullptr;
-        info().Base = nullptr;
-    }
-
     TExPenEvent *choose(const QString &aKind, TColor aColor = 0x0000FF, int aWidth = 5)
     {
         pen.ObjNmae = aKind;
@@ -54,22 +25,6 @@ protected:
         ConstructPen(*handler, pen);
         return dynamic_cast<TExPenEvent *>(handler->MouseEvent());
     }
-    // The objects of the page with that class display name.
-    std::vector<TCommonObj *> named(const QString &aName) const
-    {
-        std::vector<TCommonObj *> found;
-        for (int i = 0; i < page->Count(); ++i)
-            if (TCommonObj *o = page->Objs().GetParts(i); o->Param.ObjName == aName)
-                found.push_back(o);
-        return found;
-    }
-    void run(const QString &aScript) { script->Run(aScript); }
-
-    TestView view;
-    TMetaPage *page = nullptr;
-    std::optional<TExUndo> history;
-    std::unique_ptr<TExecHandler> handler;
-    std::unique_ptr<TInputScript> script;
     TPenSpec pen;
 };
 
