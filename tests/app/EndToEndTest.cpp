@@ -100,6 +100,51 @@ struct EndToEndTest : ::testing::Test {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         ASSERT_EQ(p.handler()->ObjMode(), omCreate) << aName.toStdString();
     }
+    // The property box opened on the object at aAt by an Alt-click.
+    static TPropertyForm *openBox(TProgram &p, QWidget *aSurface, QPoint aAt)
+    {
+        mouse(aSurface, QEvent::MouseButtonPress, aAt, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+        mouse(aSurface, QEvent::MouseButtonRelease, aAt, Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
+        TPropertyForm *box = p.propertyBox();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->Showing(); }, 3000));
+        return box;
+    }
+    // aText typed into an entry of the box, ended with Return.
+    static void typeInto(TPropertyForm *aBox, const QString &aPage, const QString &aCaption, const QString &aGroup,
+                         const QString &aText)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(aBox->Editor(aPage, aCaption, aGroup));
+        ASSERT_NE(edit, nullptr) << aCaption.toStdString();
+        edit->selectAll();
+        QTest::keyClicks(edit, aText);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // A check box of the box clicked.
+    static void tick(TPropertyForm *aBox, const QString &aPage, const QString &aCaption, const QString &aGroup = {})
+    {
+        auto *check = qobject_cast<QCheckBox *>(aBox->Editor(aPage, aCaption, aGroup));
+        ASSERT_NE(check, nullptr) << aCaption.toStdString();
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+    }
+    // Links aFrom to aTo in link mode (Ctrl+L), as the teacher does.
+    static void linkWithMouse(QWidget *aSurface, QPoint aFrom, QPoint aTo)
+    {
+        click(aSurface, aFrom);
+        QTest::keyClick(aSurface, Qt::Key_L, Qt::ControlModifier);
+        click(aSurface, aTo);
+        QTest::keyClick(aSurface, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(aSurface, Qt::Key_Escape);
+    }
+    // The number of dark pixels of aImage inside aRect.
+    static int darkPixels(const QImage &aImage, const QRect &aRect)
+    {
+        int n = 0;
+        const QRect r = aRect.intersected(aImage.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += qGray(aImage.pixel(x, y)) < 128;
+        return n;
+    }
     // The program's stamp library beside it.
     void copyStampLibrary() const
     {
@@ -1345,4 +1390,138 @@ TEST_F(EndToEndTest, AnAnimationAlongThreeKeysPlaysInTheLesson)
     program.actions().Trigger(cmd::Authoring);
     // The authoring book kept its keys, all hidden again.
     EXPECT_EQ(anim->KeyCount(), 3);
+}
+
+// A timer linked from a button runs its action only once its time is up:
+// the rectangle the action moves stays until then.
+TEST_F(EndToEndTest, ATimerRunsItsActionAfterItsTime)
+{
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TAuthorForm *window = program.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TBaseForm *surface = window->Surface();
+    TMetaPage *page = program.context().AuthorBook().WorkPage();
+
+    choose(program, QStringLiteral("図形"), QStringLiteral("長方形"));
+    drag(surface, {100, 100}, {220, 180});
+    TCommonObj *rect = named(page, QStringLiteral("長方形"));
+    choose(program, QStringLiteral("図形"), QStringLiteral("三角形"));
+    click(surface, {300, 480});
+    TCommonObj *button = named(page, QStringLiteral("三角形"));
+    choose(program, QStringLiteral("機能"), QStringLiteral("アクション"));
+    click(surface, {600, 300});
+    TCommonObj *action = named(page, QStringLiteral("アクション"));
+    choose(program, QStringLiteral("機能"), QStringLiteral("タイマーイベント"));
+    click(surface, {600, 450});
+    TCommonObj *timer = named(page, QStringLiteral("タイマーイベント"));
+    ASSERT_TRUE(rect && button && action && timer);
+
+    // The action moves its target 300 to the right; the timer waits 1 second.
+    TPropertyForm *box = openBox(program, surface, action->BoundsRect().center());
+    typeInto(box, QStringLiteral("アクション"), QStringLiteral("X"), QStringLiteral("移 動"), QStringLiteral("300"));
+    tick(box, QStringLiteral("アクション"), QStringLiteral("適用"), QStringLiteral("移 動"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    box = openBox(program, surface, timer->BoundsRect().center());
+    typeInto(box, QStringLiteral("実行"), QStringLiteral("タイマー"), {}, QStringLiteral("1"));
+    EXPECT_EQ(timer->Param.objValue(), 1000);
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_FALSE(box->Showing());
+
+    // button → timer → action → rectangle.
+    linkWithMouse(surface, action->BoundsRect().center(), inside(program, rect));
+    ASSERT_EQ(action->LinkedObj(), rect);
+    linkWithMouse(surface, timer->BoundsRect().center(), action->BoundsRect().center());
+    ASSERT_EQ(timer->GetLink()->GetLink(0), action);
+    linkWithMouse(surface, inside(program, button), timer->BoundsRect().center());
+    ASSERT_EQ(button->LinkedObj(), timer);
+
+    program.actions().Trigger(cmd::Execute);
+    ASSERT_TRUE(program.inLesson());
+    TExecForm *lesson = program.lessonWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lesson));
+    TBaseForm *stage = lesson->Surface();
+    const double zoom = program.context().SysInfo().Zoom();
+    auto scaled = [&](QRect r) {
+        return QRect(QPoint(int(r.left() * zoom), int(r.top() * zoom)), QPoint(int(r.right() * zoom), int(r.bottom() * zoom)));
+    };
+    const QRect home = scaled(rect->BoundsRect());
+    const QRect moved = scaled(rect->BoundsRect().translated(300, 0));
+    const QPoint press = inside(program, button);
+    QTest::qWait(200);
+    click(stage, QPoint(int(press.x() * zoom), int(press.y() * zoom)));
+    QTest::qWait(400);
+    QImage shot = stage->grab().toImage();
+    EXPECT_GT(darkPixels(shot, home), 50) << "moved before the time was up";
+    EXPECT_EQ(darkPixels(shot, moved), 0);
+    if (!keep.isEmpty())
+        shot.save(keep + QStringLiteral("/timer-waiting.png"));
+    QTest::qWait(1100);
+    shot = stage->grab().toImage();
+    EXPECT_EQ(darkPixels(shot, home), 0) << "not moved after the time";
+    EXPECT_GT(darkPixels(shot, moved), 50);
+    if (!keep.isEmpty())
+        shot.save(keep + QStringLiteral("/timer-done.png"));
+    program.actions().Trigger(cmd::Authoring);
+}
+
+// A trace placed in authoring and linked to a rectangle the class may drag:
+// in the lesson, dragging the rectangle leaves its path on the page.
+TEST_F(EndToEndTest, DraggingAnObjectWithATraceLeavesItsPath)
+{
+    const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
+    TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
+    program.start();
+    TAuthorForm *window = program.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    TBaseForm *surface = window->Surface();
+    TMetaPage *page = program.context().AuthorBook().WorkPage();
+
+    choose(program, QStringLiteral("図形"), QStringLiteral("長方形"));
+    drag(surface, {100, 100}, {220, 180});
+    TCommonObj *rect = named(page, QStringLiteral("長方形"));
+    ASSERT_NE(rect, nullptr);
+    TPropertyForm *box = openBox(program, surface, inside(program, rect));
+    tick(box, QStringLiteral("授業での操作"), QStringLiteral("ドラッグ"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_TRUE(rect->ICan(atDrag));
+    choose(program, QStringLiteral("機能"), QStringLiteral("トレース"));
+    click(surface, {600, 400});
+    TCommonObj *trace = named(page, QStringLiteral("トレース"));
+    ASSERT_NE(trace, nullptr);
+    linkWithMouse(surface, trace->BoundsRect().center(), inside(program, rect));
+    ASSERT_EQ(trace->LinkedObj(), rect);
+    if (!keep.isEmpty()) {
+        QTest::qWait(200);
+        surface->grab().save(keep + QStringLiteral("/trace-authoring.png"));
+    }
+
+    program.actions().Trigger(cmd::Execute);
+    ASSERT_TRUE(program.inLesson());
+    TExecForm *lesson = program.lessonWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lesson));
+    TBaseForm *stage = lesson->Surface();
+    const double zoom = program.context().SysInfo().Zoom();
+    auto at = [&](QPoint p) { return QPoint(int(p.x() * zoom), int(p.y() * zoom)); };
+    // Half-way along the drag, away from where the rectangle starts and ends.
+    const QPoint centre = rect->BoundsRect().center();
+    const QRect middle(at(centre + QPoint(100, 70)) - QPoint(6, 6), QSize(13, 13));
+    QTest::qWait(200);
+    EXPECT_EQ(darkPixels(stage->grab().toImage(), middle), 0);
+    drag(stage, at(centre), at(centre + QPoint(200, 140)), 12);
+    QTest::qWait(200);
+    const QImage after = stage->grab().toImage();
+    if (!keep.isEmpty())
+        after.save(keep + QStringLiteral("/trace-lesson.png"));
+    EXPECT_GT(darkPixels(after, middle), 0) << "no path where the rectangle went";
+    int paths = 0;
+    for (TCommonObj *o : program.lessonBook()->WorkPage()->Objs())
+        paths += o->Param.ObjName == QStringLiteral("フリー軌跡");
+    EXPECT_EQ(paths, 1);
+    program.actions().Trigger(cmd::Authoring);
 }
