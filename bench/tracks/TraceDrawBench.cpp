@@ -1,7 +1,9 @@
 // Drawing a path shape of 10,000 points (a long drag wandering over the
 // page, in a few strokes) onto a 1024 × 768 page image: the goal is under
 // 2 ms. Measured both as the shape's drawing and as its paint from the kept
-// picture, at the widths pens and drags use.
+// picture, at the widths pens and drags use; and the stroke itself, which a
+// path pays once after each change (and wherever its picture cannot be
+// copied: printing, zoomed drawing).
 #include "model/AClassList.h"
 #include "model/AppContext.h"
 #include "model/MakeInfo.h"
@@ -87,6 +89,20 @@ static void BM_PathShapePaint(benchmark::State &state)
         drawInto(image, *page.shape, true);
 }
 BENCHMARK(BM_PathShapePaint)->Args({10000, 1})->Args({10000, 3})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+static void BM_PathStroke(benchmark::State &state)
+{
+    TPage page(int(state.range(0)), int(state.range(1)));
+    QImage image(1024, 768, QImage::Format_RGB32);
+    TFreeShape &shape = *page.shape;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TCanvas canvas(painter);
+        DrawBrokenPolyline(canvas, shape.Points(), shape.PointCount(), shape.Param.LineColor, shape.Param.Width);
+    }
+}
+BENCHMARK(BM_PathStroke)->Args({10000, 1})->Args({10000, 3})->Args({10000, 10})->Unit(benchmark::kMillisecond);
 
 // The image is only filled: what the numbers above include besides drawing.
 static void BM_PageFillOnly(benchmark::State &state)

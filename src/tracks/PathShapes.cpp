@@ -12,6 +12,7 @@
 #include "tracks/TracePoints.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -164,7 +165,11 @@ void TMetaShape::DrawObj(TCanvas &aCanvas, const TGrabRect &aPoints)
     const int n = std::min(PointCount(), int(aPoints.size()));
     if (n < 3)
         return;
-    DrawBrokenPolyline(aCanvas, aPoints, n, Param.LineColor, RoundEven(Param.Width * PageZoom()));
+    const int width = RoundEven(Param.Width * PageZoom());
+    if (&aPoints == &FPolygon)
+        FStroke.Draw(aCanvas, aPoints, n, Param.LineColor, width);
+    else
+        DrawBrokenPolyline(aCanvas, aPoints, n, Param.LineColor, width);
 }
 
 void TMetaShape::ZoomDraw(TCanvas &aCanvas, double aZoom, double px, double py)
@@ -357,7 +362,17 @@ void TShapeMake::SetBounds()
 void TShapeMake::Update()
 {
     SetBounds();
-    TDrawMake::Update();
+    // What TMakeObj::Update would record is the shape's DrawObj; an empty
+    // picture only marks that there is a drawing to paint.
+    FGraphic.reset();
+    if (!ClearsPicture())
+        FGraphic = std::make_unique<QPicture>();
+}
+
+void TShapeMake::Paint(TCanvas &aCanvas)
+{
+    if (HasPicture())
+        Draw(aCanvas);
 }
 
 // ---- the registered shapes ----

@@ -46,7 +46,8 @@ public:
     // ---- drawing and hit test ----
     using TDrawObj::DrawObj;
     // Nothing with fewer than 3 points; else the polyline with breaks in the
-    // line colour, round(width × page zoom) wide.
+    // line colour, round(width × page zoom) wide. The shape's own points are
+    // drawn through its kept picture (TStrokeCache).
     void DrawObj(TCanvas &aCanvas, const TGrabRect &aPoints) override;
     void ZoomDraw(TCanvas &aCanvas, double aZoom, double px, double py) override;
     // None when the search kind excludes the shape or the point lies outside
@@ -92,6 +93,7 @@ protected:
 
 private:
     TReadThinning FReadThinning; // what reading the record thinned out
+    TStrokeCache FStroke;        // the drawn path, copied while unchanged
 };
 
 // The maker: bounds from the drawn points, recomputed on every update.
@@ -103,7 +105,11 @@ public:
     // its middle.
     void SetBounds();
     void SetCenter() override { SetBounds(); }
+    // Bounds; no drawing is recorded: the shape keeps its own picture of
+    // the path, so a repaint copies it instead of stroking the path again.
     void Update() override;
+    // The shape's drawing (through its kept picture) while it has one.
+    void Paint(TCanvas &aCanvas) override;
 };
 
 class TAnimShape : public TMetaShape {

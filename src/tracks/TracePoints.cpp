@@ -4,10 +4,12 @@
 #include "platform/Canvas.h"
 #include "platform/Rounding.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace mirtas {
@@ -18,6 +20,43 @@ namespace {
 int pixel(double v)
 {
     return std::clamp(RoundReal(v), -TCustomMaker::kMaxCoordinate, TCustomMaker::kMaxCoordinate);
+}
+
+// A picture larger than this (in pixels) is not kept: the path is stroked.
+constexpr qint64 kMaxCachedPixels = qint64(4096) * 4096;
+
+std::uint64_t mix(std::uint64_t aHash, std::uint64_t aValue)
+{
+    aHash ^= aValue + 0x9E3779B97F4A7C15ull + (aHash << 6) + (aHash >> 2);
+    return aHash * 0xFF51AFD7ED558CCDull;
+}
+
+// What the kept picture depends on: the points in use, the width, the colour.
+std::uint64_t strokeKey(const TGrabRect &aPoints, int n, TColor aColor, int aWidth)
+{
+    std::uint64_t h = mix(mix(mix(0, std::uint64_t(n)), std::uint64_t(aColor)), std::uint64_t(aWidth));
+    for (int i = 0; i < n; ++i) {
+        const TRealPoint &p = aPoints[std::size_t(i)];
+        h = mix(mix(h, std::bit_cast<std::uint64_t>(p.rx)), std::bit_cast<std::uint64_t>(p.ry));
+    }
+    return h;
+}
+
+// Whether copying a picture onto aPainter gives the pixels drawing would:
+// the shift it applies when so.
+bool copiesExactly(const QPainter &aPainter, QPoint *aShift)
+{
+    const QPaintEngine *engine = aPainter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    if (aPainter.testRenderHint(QPainter::Antialiasing) || aPainter.opacity() != 1.0
+        || aPainter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform t = aPainter.combinedTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()))
+        return false;
+    *aShift = QPoint(int(t.dx()), int(t.dy()));
+    return true;
 }
 
 } // namespace
@@ -192,6 +231,50 @@ void DrawBrokenPolyline(TCanvas &aCanvas, const TGrabRect &aPoints, int n, TColo
     }
     flush();
     painter.restore();
+}
+
+void TStrokeCache::Clear()
+{
+    FImage = QImage();
+    FKey = 0;
+}
+
+void TStrokeCache::Draw(TCanvas &aCanvas, const TGrabRect &aPoints, int n, TColor aColor, int aWidth)
+{
+    n = std::min(n, int(aPoints.size()));
+    QPainter &painter = aCanvas.painter();
+    QPoint shift;
+    if (n < 2 || aColor == clNone || !copiesExactly(painter, &shift)) {
+        DrawBrokenPolyline(aCanvas, aPoints, n, aColor, aWidth);
+        return;
+    }
+    const std::uint64_t key = strokeKey(aPoints, n, aColor, aWidth);
+    if (FImage.isNull() || key != FKey) {
+        Clear();
+        // The round caps reach half the width beyond the points; a pixel
+        // more on every side covers the rasteriser's rounding.
+        const int grow = std::max(aWidth, 1) / 2 + 2;
+        const QRect box = DrawnPointsBox(aPoints, n).adjusted(-grow, -grow, grow + 1, grow + 1);
+        if (box.isEmpty() || qint64(box.width()) * box.height() > kMaxCachedPixels) {
+            DrawBrokenPolyline(aCanvas, aPoints, n, aColor, aWidth);
+            return;
+        }
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) { // out of memory: stroke as before
+            DrawBrokenPolyline(aCanvas, aPoints, n, aColor, aWidth);
+            return;
+        }
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.translate(-box.left(), -box.top());
+        TCanvas canvas(p);
+        DrawBrokenPolyline(canvas, aPoints, n, aColor, aWidth);
+        p.end();
+        FImage = std::move(image);
+        FOrigin = box.topLeft();
+        FKey = key;
+    }
+    painter.drawImage(FOrigin, FImage);
 }
 
 } // namespace mirtas

@@ -7,6 +7,7 @@
 #include "platform/Color.h"
 #include "platform/RealPoint.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -97,5 +98,29 @@ void ForDrawnPoints(TGrabRect &aPoints, F aChange)
 // scaling. A stroke of a single point draws nothing.
 void DrawBrokenPolyline(TCanvas &aCanvas, const TGrabRect &aPoints, int n, TColor aColor, int aWidth,
                         double aScale = 1.0, const TRealPoint &aShift = {});
+
+// A path's polyline kept as a picture of its bounds, so that drawing an
+// unchanged path again costs a copy instead of a wide round-joined stroke
+// (which takes milliseconds for a long lesson's path). The picture is
+// drawn only where copying it gives exactly the pixels of stroking: a
+// raster page, unscaled (a whole-pixel shift at most), without smoothing,
+// fully opaque painting over what is there. Anywhere else (printing,
+// recording, zoomed or translucent painting) the path is stroked as
+// before. The picture is redrawn when the points in use, the width or the
+// colour change.
+class TStrokeCache {
+public:
+    // As DrawBrokenPolyline (unscaled, unshifted).
+    void Draw(TCanvas &aCanvas, const TGrabRect &aPoints, int n, TColor aColor, int aWidth);
+    // Forget the picture (its memory goes with it).
+    void Clear();
+    // Whether a picture is kept (for tests and measurements).
+    bool HasPicture() const { return !FImage.isNull(); }
+
+private:
+    std::uint64_t FKey = 0;
+    QPoint FOrigin;
+    QImage FImage;
+};
 
 } // namespace mirtas

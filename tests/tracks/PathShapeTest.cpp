@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace mirtas::test {
 namespace {
@@ -130,6 +131,64 @@ TEST_F(PathShapeTest, APathDrawsItsStrokesApartAndNothingBelowThreePoints)
 
     TMetaShape *short_ = shape(u"フリー軌跡", {kBreakPoint, at(10, 10)});
     EXPECT_EQ(inkOf(painted(*short_)), 0);
+}
+
+// A repaint copies the shape's kept picture of its path; what it shows must
+// be exactly what stroking the points shows, also after every kind of change
+// and on painters where a copy would not be exact (scaled, translucent).
+TEST_F(PathShapeTest, APathRepaintedFromItsPictureShowsExactlyTheStrokedPoints)
+{
+    TGrabRect points{kBreakPoint};
+    for (int i = 0; i < 300; ++i) {
+        if (i == 150)
+            points.push_back(kBreakPoint);
+        const double t = i * 0.05;
+        points.push_back(at(100 + 70 * std::sin(t * 1.3), 100 + 60 * std::cos(t * 0.9)));
+    }
+    TMetaShape *s = shape(u"ペン軌跡", points);
+    // aSetUp prepares the painter; the shape is drawn twice (the second
+    // time from the kept picture) and compared with the stroke itself.
+    auto check = [&](const char *aWhat, const std::function<void(QPainter &)> &aSetUp) {
+        const int n = s->PointCount();
+        const int width = s->Param.Width;
+        auto render = [&](bool aStroke) {
+            QImage image(200, 200, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            aSetUp(painter);
+            TCanvas canvas(painter);
+            if (aStroke) {
+                DrawBrokenPolyline(canvas, s->Points(), n, s->Param.LineColor, width);
+            } else {
+                s->Paint(canvas);
+                painter.save(); // clear what the first paint left
+                painter.setOpacity(1.0);
+                painter.fillRect(0, 0, 200, 200, Qt::white);
+                painter.restore();
+                s->Paint(canvas);
+            }
+            return image;
+        };
+        EXPECT_EQ(render(false), render(true)) << aWhat;
+    };
+    const auto plain = [](QPainter &) {};
+    for (int width : {1, 3, 10}) {
+        s->Param.Width = width;
+        s->ReMake();
+        check("plain", plain);
+    }
+    check("shifted", [](QPainter &p) { p.translate(7, -3); });
+    check("scaled", [](QPainter &p) { p.scale(0.5, 0.5); });
+    check("translucent", [](QPainter &p) { p.setOpacity(0.5); });
+    check("clipped", [](QPainter &p) { p.setClipRect(40, 40, 60, 60); });
+    s->Move(at(5, 9), nullptr, true);
+    check("moved", plain);
+    s->Param.LineColor = 0x00FF00;
+    check("recoloured", plain);
+    s->SetPointCount(s->PointCount() - 40);
+    check("shortened", plain);
+    s->Rotate(0.3);
+    check("turned", plain);
 }
 
 TEST_F(PathShapeTest, ActionsMoveTurnAndMirrorThePathWhileBreaksStayBreaks)
