@@ -4,10 +4,9 @@
 #include <limits>
 
 namespace mirtas {
-namespace {
 
 // Halves to even without depending on the floating-point rounding mode.
-double roundHalfEven(double x)
+double RoundEvenReal(double x)
 {
     const double lower = std::floor(x);
     const double diff = x - lower;
@@ -17,6 +16,8 @@ double roundHalfEven(double x)
         return lower;
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
+
+namespace {
 
 template <typename Int>
 Int clampTo(double r)
@@ -38,8 +39,8 @@ Int clampTo(double r)
 
 int RoundReal(double x) { return clampTo<int>(std::round(x)); }
 
-int RoundEven(double x) { return clampTo<int>(roundHalfEven(x)); }
+int RoundEven(double x) { return clampTo<int>(RoundEvenReal(x)); }
 
-std::int64_t RoundEven64(double x) { return clampTo<std::int64_t>(roundHalfEven(x)); }
+std::int64_t RoundEven64(double x) { return clampTo<std::int64_t>(RoundEvenReal(x)); }
 
 } // namespace mirtas

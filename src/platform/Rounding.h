@@ -10,5 +10,7 @@ namespace mirtas {
 int RoundReal(double x);
 int RoundEven(double x);
 std::int64_t RoundEven64(double x);
+// Halves to even, kept real (for values beyond any whole type).
+double RoundEvenReal(double x);
 
 } // namespace mirtas
