@@ -100,6 +100,16 @@ struct EndToEndTest : ::testing::Test {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         ASSERT_EQ(p.handler()->ObjMode(), omCreate) << aName.toStdString();
     }
+    // Starts the program and waits for its authoring window to be shown and active.
+    static bool startAuthoring(TProgram &p)
+    {
+        p.start();
+        TAuthorForm *window = p.window();
+        if (!QTest::qWaitForWindowExposed(window))
+            return false;
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
     // The property box opened on the object at aAt by an Alt-click.
     static TPropertyForm *openBox(TProgram &p, QWidget *aSurface, QPoint aAt)
     {
@@ -377,11 +387,8 @@ TEST_F(EndToEndTest, MenusRightClicksAndTheQuestionBeforeQuitting)
     QDir().mkpath(shots);
     const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
-    program.start();
+    ASSERT_TRUE(startAuthoring(program));
     TAuthorForm *window = program.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     TBaseForm *surface = window->Surface();
     const TAuthorBook &book = program.context().AuthorBook();
 
@@ -602,11 +609,8 @@ TEST_F(EndToEndTest, RunALessonAndComeBackToTheBookAsAuthored)
     const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
     const QString file = root.filePath(QStringLiteral("授業.kvm2"));
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
-    program.start();
+    ASSERT_TRUE(startAuthoring(program));
     TAuthorForm *window = program.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     TBaseForm *surface = window->Surface();
     TMetaPage *page = program.context().AuthorBook().WorkPage();
     TPropertyForm *box = program.propertyBox();
@@ -800,11 +804,8 @@ TEST_F(EndToEndTest, APictureDroppedAndASoundButtonThatPlaysInTheLesson)
     auto device = std::make_unique<TFakeSoundDevice>();
     TFakeSoundDevice *sounds = device.get();
     program.setSoundDevice(std::move(device));
-    program.start();
+    ASSERT_TRUE(startAuthoring(program));
     TAuthorForm *window = program.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     TBaseForm *surface = window->Surface();
     TMetaPage *page = program.context().AuthorBook().WorkPage();
 
@@ -949,11 +950,8 @@ TEST_F(EndToEndTest, TypeATextBoxALabelWithAFractionAndThePageNote)
     QStringList boxRuns;
     {
         TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
-        program.start();
+        ASSERT_TRUE(startAuthoring(program));
         TAuthorForm *window = program.window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         TBaseForm *surface = window->Surface();
         TMetaPage *page = program.context().AuthorBook().WorkPage();
 
@@ -1110,11 +1108,8 @@ TEST_F(EndToEndTest, PlaceTheRulerProtractorAndClockAndTheClockRunsInTheLesson)
 {
     const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
-    program.start();
+    ASSERT_TRUE(startAuthoring(program));
     TAuthorForm *window = program.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     TBaseForm *surface = window->Surface();
     TMetaPage *page = program.context().AuthorBook().WorkPage();
     auto reading = [](TCommonObj *aObj) {
@@ -1194,11 +1189,8 @@ TEST_F(EndToEndTest, APageButtonTurnsTheLessonPage)
     const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
     copyStampLibrary(); // the button's picture
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
-    program.start();
+    ASSERT_TRUE(startAuthoring(program));
     TAuthorForm *window = program.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     TBaseForm *surface = window->Surface();
     TAuthorBook &book = program.context().AuthorBook();
 
@@ -1241,11 +1233,8 @@ TEST_F(EndToEndTest, AnAnimationAlongThreeKeysPlaysInTheLesson)
     const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
     copyStampLibrary();
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
-    program.start();
+    ASSERT_TRUE(startAuthoring(program));
     TAuthorForm *window = program.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     TBaseForm *surface = window->Surface();
     TAuthorBook &book = program.context().AuthorBook();
     program.actions().Trigger(cmd::AddPage);
@@ -1398,11 +1387,8 @@ TEST_F(EndToEndTest, ATimerRunsItsActionAfterItsTime)
 {
     const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
-    program.start();
+    ASSERT_TRUE(startAuthoring(program));
     TAuthorForm *window = program.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     TBaseForm *surface = window->Surface();
     TMetaPage *page = program.context().AuthorBook().WorkPage();
 
@@ -1474,11 +1460,8 @@ TEST_F(EndToEndTest, DraggingAnObjectWithATraceLeavesItsPath)
 {
     const QString keep = qEnvironmentVariable("MIRTAS_SCREENSHOTS");
     TProgram program(inputs(), {QStringLiteral("--no-splash")}, &messages);
-    program.start();
+    ASSERT_TRUE(startAuthoring(program));
     TAuthorForm *window = program.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     TBaseForm *surface = window->Surface();
     TMetaPage *page = program.context().AuthorBook().WorkPage();
 
